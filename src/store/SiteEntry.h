@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One stored site. Text fields are bytes as typed; the password is in clear in memory only.
+struct SiteEntry
+{
+    int32_t id = -1;
+    int32_t aidle = 0;
+    int32_t passive = 0;
+    std::string name;
+    std::string ip;
+    std::string port;
+    std::string user;
+    std::string passw;
+    std::string ftpd;
+    std::string defPath;
+};
