@@ -1,0 +1,146 @@
+#pragma once
+
+#include "store/FontDescription.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CUserStore;
+
+// The one settings record of the program, shared by reference. Member names are the keys of the
+// "settings" file; SetDefaults is the one place that knows every default. Colours are 0x00BBGGRR.
+struct AppSettings
+{
+    // One command button: the command template and its caption ("buttoncmdN", stored as a pair).
+    struct ButtonCommand
+    {
+        std::string command;
+        std::string caption;
+        bool operator==(const ButtonCommand&) const = default;
+    };
+
+    // Where a button's command and reply are echoed ("ccmdshowN"): M the console pane, B the browser
+    // response pane.
+    struct ButtonShow
+    {
+        bool m = true;
+        bool b = false;
+        bool operator==(const ButtonShow&) const = default;
+    };
+
+    // The anti-idle command and its interval in seconds ("antiidle", stored as a pair).
+    struct AntiIdle
+    {
+        std::string command;
+        int32_t interval = 60;
+        bool operator==(const AntiIdle&) const = default;
+    };
+
+    static constexpr int kButtonCount = 10;
+
+    AppSettings();
+
+    // [ Sitekeep ] section, in file order.
+    FontDescription mainfont;
+    FontDescription windowfont;
+    FontDescription bresponsefont;
+    bool debug = false;
+    std::array<ButtonCommand, kButtonCount> buttoncmd; // [0] is "buttoncmd1"
+    std::array<ButtonShow, kButtonCount> ccmdshow;     // [0] is "ccmdshow1"
+    int32_t buttonstyle = 1;
+    int32_t startwithsm = 1;
+    AntiIdle antiidle;
+    int32_t windowbuffer = 500;
+    int32_t mirccpy = 1;
+    bool updatecheck = true;
+    uint32_t owntextcolor = 0;
+    uint32_t servertextcolor = 0;
+    uint32_t backgroundtextcolor = 0;
+    uint32_t listbgcolor1 = 0;
+    uint32_t listbgcolor2 = 0;
+    uint32_t listtextcolor1 = 0;
+    uint32_t listtextcolor2 = 0;
+    uint32_t listbgfillcolor = 0;
+    uint32_t controltextcolor = 0;
+    uint32_t controlbgcolor = 0;
+    // Column widths: each list has a fixed length (7, 11, 5, 5, 3, 2, 2, 2, 4); the reader fills exactly
+    // that many, missing fields as 0.
+    std::vector<int32_t> browsercolwidth;
+    bool browsergrid = true;
+    std::vector<int32_t> extUserListColwidth;
+    std::vector<int32_t> glUserColWidth;
+    std::vector<int32_t> glMiscUserColWidth;
+    std::vector<int32_t> glGroupColWidth;
+    std::vector<int32_t> glSiteStatsColWidth;
+    std::vector<int32_t> glSiteOnlineColWidth;
+    std::vector<int32_t> rdUserColWidth;
+    std::vector<int32_t> ioUserColWidth;
+    bool traytotray = true;
+    std::string externalviewer;
+    std::string whocommand;
+    std::string swhocommand;
+    std::string usercommand;
+    std::string userscommand;
+    std::string groupscommand;
+    std::string ginfocommand;
+    int32_t recorderWelcome = 1;
+    int32_t recorderQuit = 1;
+    std::string titelbar;
+    std::string InfoStr;
+    int64_t lastmsgcheck = 0; // seconds since 1970
+    std::string lastmsgid;
+    int64_t lastupdatecheck = 0; // seconds since 1970
+    int32_t updatecheckinterval = 7;
+    // The key of the password scrambler for the site files and the start password. Changing it makes
+    // passwords stored with the old key unreadable.
+    std::string passwordkey;
+
+    // [ Online Monitor ] section, in file order.
+    int32_t opacity = 100;
+    bool ontop = false;
+    int32_t updatetime = 5;
+    bool showown = false;
+    std::string sounddiss;
+    std::string soundcon;
+    std::string soundnewup;
+    std::string soundnewdown;
+    std::string omtoppic;
+
+    // Kept in the per-user store ("StartPwdCheck"), not in the file.
+    bool StartPwdCheck = false;
+
+    // Run time only, never written: 1 while the command recorder records.
+    int recording = 0;
+
+    // The configuration directory and the run's private temporary directory, each ending with "/"
+    // (or empty for the current directory). Not written to the file.
+    std::string programDirectory;
+    std::string tempDirectory;
+
+    // Every stored member to its default; the directories and the recording flag are left alone.
+    void SetDefaults();
+
+    // Reads "StartPwdCheck" from the per-user store and then the settings file. A missing file leaves
+    // the defaults and returns false.
+    bool LoadSettings();
+    // Writes "StartPwdCheck" and the whole settings file (through a temporary file and a rename).
+    // Returns false when the file could not be written; the old file then stays as it was.
+    bool SaveSettings() const;
+
+    // The file's text as SaveSettings writes it, and the decoding of such a text (keys not found keep
+    // their current values). Used by the two above; public for the tests and the fuzzer.
+    std::string SettingsText() const;
+    void ReadSettingsText(std::string_view text);
+
+    std::string SettingsPath() const { return programDirectory + "settings"; }
+    // The per-user store ("registry") in the configuration directory.
+    CUserStore Registry() const;
+
+    static std::string FontToText(const FontDescription& font);
+    static FontDescription TextToFont(std::string_view text);
+    static std::string ColorToText(uint32_t color);
+    static uint32_t TextToColor(std::string_view text);
+};
