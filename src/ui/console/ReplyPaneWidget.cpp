@@ -1,0 +1,99 @@
+#include "ui/console/ReplyPaneWidget.h"
+
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextCursor>
+
+CReplyPaneWidget::CReplyPaneWidget(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    // The undo stack would hold a second copy of every reply for nothing.
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(0);
+    connect(&m_flushTimer, &QTimer::timeout, this, &CReplyPaneWidget::Flush);
+}
+
+QColor CReplyPaneWidget::ToColour(uint32_t colour)
+{
+    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                  static_cast<int>((colour >> 16) & 0xFFu));
+}
+
+QString CReplyPaneWidget::DecodeServerText(const std::string& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+void CReplyPaneWidget::Append(const std::string& text, uint32_t colour, int /*windowBuffer*/)
+{
+    if (text.empty())
+        return;
+    QString decoded = DecodeServerText(text);
+    if (!m_pending.empty() && m_pending.back().colour == colour)
+        m_pending.back().text += decoded;
+    else
+        m_pending.push_back({std::move(decoded), colour});
+    if (!m_flushTimer.isActive())
+        m_flushTimer.start();
+}
+
+void CReplyPaneWidget::Flush()
+{
+    m_flushTimer.stop();
+    if (m_pending.empty())
+        return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    for (const Pending& piece : m_pending) {
+        QTextCharFormat format;
+        format.setForeground(ToColour(piece.colour));
+        // insertText never interprets markup; line feeds become new blocks.
+        cursor.insertText(piece.text, format);
+    }
+    cursor.endEditBlock();
+    m_pending.clear();
+    // The view follows the end, as a terminal does, even when the operator had scrolled up.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+QString CReplyPaneWidget::Text()
+{
+    Flush();
+    return toPlainText();
+}
+
+void CReplyPaneWidget::Clear()
+{
+    m_flushTimer.stop();
+    m_pending.clear();
+    clear();
+}
+
+void CReplyPaneWidget::SetBackgroundColour(uint32_t colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, ToColour(colour));
+    setPalette(pal);
+}
+
+void CReplyPaneWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    Flush();
+    emit doubleClicked();
+}
+
+void CReplyPaneWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    emit mouseReleased();
+}
