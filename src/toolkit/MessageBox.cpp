@@ -1,0 +1,135 @@
+#include "toolkit/MessageBox.h"
+
+#include <QApplication>
+#include <QQueue>
+
+namespace {
+
+struct Hook
+{
+    bool testMode = false;
+    QQueue<MessageBox::Button> answers;
+    QList<MessageBox::Shown> shown;
+};
+
+Hook& hook()
+{
+    static Hook instance;
+    return instance;
+}
+
+QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::Icon::Information:
+        return QMessageBox::Information;
+    case MessageBox::Icon::Question:
+        return QMessageBox::Question;
+    case MessageBox::Icon::Warning:
+        return QMessageBox::Warning;
+    case MessageBox::Icon::Stop:
+        return QMessageBox::Critical;
+    case MessageBox::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& caption, const QString& text,
+                                    Buttons buttons, Button defaultButton)
+{
+    const QString title = caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    Hook& h = hook();
+    if (h.testMode) {
+        h.shown.append(Shown{icon, title, text, buttons});
+        if (!h.answers.isEmpty())
+            return h.answers.dequeue();
+        return escapeAnswer(buttons);
+    }
+
+    QMessageBox box(toQtIcon(icon), title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    const int result = box.exec();
+    // Closing the box with the title bar gives the Escape answer, not a button the user never pressed.
+    const Button chosen = static_cast<Button>(result);
+    return buttons.testFlag(chosen) ? chosen : escapeAnswer(buttons);
+}
+
+MessageBox::Button MessageBox::plain(QWidget* parent, const QString& text, const QString& caption)
+{
+    return show(parent, Icon::None, caption, text);
+}
+
+MessageBox::Button MessageBox::information(QWidget* parent, const QString& caption, const QString& text)
+{
+    return show(parent, Icon::Information, caption, text);
+}
+
+MessageBox::Button MessageBox::warning(QWidget* parent, const QString& caption, const QString& text)
+{
+    return show(parent, Icon::Warning, caption, text);
+}
+
+MessageBox::Button MessageBox::stop(QWidget* parent, const QString& caption, const QString& text)
+{
+    return show(parent, Icon::Stop, caption, text);
+}
+
+MessageBox::Button MessageBox::question(QWidget* parent, const QString& caption, const QString& text, Buttons buttons,
+                                        Button defaultButton)
+{
+    return show(parent, Icon::Question, caption, text, buttons, defaultButton);
+}
+
+void MessageBox::setTestMode(bool on)
+{
+    hook().testMode = on;
+    if (!on) {
+        clearAnswers();
+        clearShown();
+    }
+}
+
+bool MessageBox::testMode()
+{
+    return hook().testMode;
+}
+
+void MessageBox::setNextAnswer(Button answer)
+{
+    hook().answers.enqueue(answer);
+}
+
+void MessageBox::clearAnswers()
+{
+    hook().answers.clear();
+}
+
+QList<MessageBox::Shown> MessageBox::shown()
+{
+    return hook().shown;
+}
+
+MessageBox::Shown MessageBox::lastShown()
+{
+    const QList<Shown>& list = hook().shown;
+    return list.isEmpty() ? Shown{} : list.last();
+}
+
+void MessageBox::clearShown()
+{
+    hook().shown.clear();
+}
+
+MessageBox::Button MessageBox::escapeAnswer(Buttons buttons)
+{
+    if (buttons.testFlag(QMessageBox::Cancel))
+        return QMessageBox::Cancel;
+    if (buttons.testFlag(QMessageBox::No))
+        return QMessageBox::No;
+    return QMessageBox::Ok;
+}
