@@ -11,7 +11,8 @@
 class CUserStore;
 
 // The one settings record of the program, shared by reference. Member names are the keys of the
-// "settings" file; SetDefaults is the one place that knows every default. Colours are 0x00BBGGRR.
+// "settings" file; SetDefaults (called by the constructor) is the one
+// place that knows every default. Colours are 0x00BBGGRR.
 struct AppSettings
 {
     // One command button: the command template and its caption ("buttoncmdN", stored as a pair).
@@ -26,7 +27,7 @@ struct AppSettings
     // response pane.
     struct ButtonShow
     {
-        bool m = true;
+        bool m = false;
         bool b = false;
         bool operator==(const ButtonShow&) const = default;
     };
@@ -35,7 +36,7 @@ struct AppSettings
     struct AntiIdle
     {
         std::string command;
-        int32_t interval = 60;
+        int32_t interval = 0;
         bool operator==(const AntiIdle&) const = default;
     };
 
@@ -47,29 +48,29 @@ struct AppSettings
     FontDescription mainfont;
     FontDescription windowfont;
     FontDescription bresponsefont;
-    bool debug = false;
+    bool debug{};
     std::array<ButtonCommand, kButtonCount> buttoncmd; // [0] is "buttoncmd1"
     std::array<ButtonShow, kButtonCount> ccmdshow;     // [0] is "ccmdshow1"
-    int32_t buttonstyle = 1;
-    int32_t startwithsm = 1;
+    int32_t buttonstyle{};
+    int32_t startwithsm{};
     AntiIdle antiidle;
-    int32_t windowbuffer = 500;
-    int32_t mirccpy = 1;
-    bool updatecheck = true;
-    uint32_t owntextcolor = 0;
-    uint32_t servertextcolor = 0;
-    uint32_t backgroundtextcolor = 0;
-    uint32_t listbgcolor1 = 0;
-    uint32_t listbgcolor2 = 0;
-    uint32_t listtextcolor1 = 0;
-    uint32_t listtextcolor2 = 0;
-    uint32_t listbgfillcolor = 0;
-    uint32_t controltextcolor = 0;
-    uint32_t controlbgcolor = 0;
+    int32_t windowbuffer{};
+    int32_t mirccpy{};
+    bool updatecheck{};
+    uint32_t owntextcolor{};
+    uint32_t servertextcolor{};
+    uint32_t backgroundtextcolor{};
+    uint32_t listbgcolor1{};
+    uint32_t listbgcolor2{};
+    uint32_t listtextcolor1{};
+    uint32_t listtextcolor2{};
+    uint32_t listbgfillcolor{};
+    uint32_t controltextcolor{};
+    uint32_t controlbgcolor{};
     // Column widths: each list has a fixed length (7, 11, 5, 5, 3, 2, 2, 2, 4); the reader fills exactly
     // that many, missing fields as 0.
     std::vector<int32_t> browsercolwidth;
-    bool browsergrid = true;
+    bool browsergrid{};
     std::vector<int32_t> extUserListColwidth;
     std::vector<int32_t> glUserColWidth;
     std::vector<int32_t> glMiscUserColWidth;
@@ -78,7 +79,7 @@ struct AppSettings
     std::vector<int32_t> glSiteOnlineColWidth;
     std::vector<int32_t> rdUserColWidth;
     std::vector<int32_t> ioUserColWidth;
-    bool traytotray = true;
+    bool traytotray{};
     std::string externalviewer;
     std::string whocommand;
     std::string swhocommand;
@@ -86,23 +87,23 @@ struct AppSettings
     std::string userscommand;
     std::string groupscommand;
     std::string ginfocommand;
-    int32_t recorderWelcome = 1;
-    int32_t recorderQuit = 1;
+    int32_t recorderWelcome{};
+    int32_t recorderQuit{};
     std::string titelbar;
     std::string InfoStr;
-    int64_t lastmsgcheck = 0; // seconds since 1970
+    int64_t lastmsgcheck{}; // seconds since 1970
     std::string lastmsgid;
-    int64_t lastupdatecheck = 0; // seconds since 1970
-    int32_t updatecheckinterval = 7;
+    int64_t lastupdatecheck{}; // seconds since 1970
+    int32_t updatecheckinterval{};
     // The key of the password scrambler for the site files and the start password. Changing it makes
     // passwords stored with the old key unreadable.
     std::string passwordkey;
 
     // [ Online Monitor ] section, in file order.
-    int32_t opacity = 100;
-    bool ontop = false;
-    int32_t updatetime = 5;
-    bool showown = false;
+    int32_t opacity{};
+    bool ontop{};
+    int32_t updatetime{};
+    bool showown{};
     std::string sounddiss;
     std::string soundcon;
     std::string soundnewup;
@@ -110,7 +111,7 @@ struct AppSettings
     std::string omtoppic;
 
     // Kept in the per-user store ("StartPwdCheck"), not in the file.
-    bool StartPwdCheck = false;
+    bool StartPwdCheck{};
 
     // Run time only, never written: 1 while the command recorder records.
     int recording = 0;

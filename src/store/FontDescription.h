@@ -21,7 +21,7 @@ struct FontDescription
     uint8_t clipPrecision = 0;
     uint8_t quality = 0;
     uint8_t pitchAndFamily = 0;
-    std::string faceName; // at most 31 bytes
+    std::string faceName;
 
     bool operator==(const FontDescription&) const = default;
 };

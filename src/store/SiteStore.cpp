@@ -1,0 +1,247 @@
+#include "store/SiteStore.h"
+
+#include "store/AtomicFile.h"
+#include "store/KeyValue.h"
+#include "store/LineFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+using sitekeep::PathExists;
+using sitekeep::ReadWholeFile;
+using sitekeep::WriteFileAtomically;
+
+namespace {
+
+constexpr const char* kVersionLine = "V060";
+
+// Values are stored one per line, so a line break inside one would split the record.
+std::string OneLine(const std::string& value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value)
+        if (c != '\r' && c != '\n')
+            out.push_back(c);
+    return out;
+}
+
+// Decimal text as a number; text that is not a number gives 0.
+int32_t ToInt(const std::string& text)
+{
+    int32_t v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+bool ParseId(const std::string& text, int32_t& id)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+} // namespace
+
+std::string FormatSiteFile(const std::vector<SiteEntry>& sites, const std::string& key)
+{
+    std::string out = std::string(kVersionLine) + "\r\n";
+    for (const SiteEntry& s : sites)
+        out += "#" + std::to_string(s.id) + "\r\n";
+    for (const SiteEntry& s : sites) {
+        const std::string id = std::to_string(s.id);
+        auto line = [&](const char* name, const std::string& value) {
+            out += id + ":" + name + "=" + OneLine(value) + "\r\n";
+        };
+        line("name", s.name);
+        line("ip", s.ip);
+        line("port", s.port);
+        line("user", s.user);
+        line("passw", ScramblePassword(s.passw, key));
+        line("ftpd", s.ftpd);
+        line("aidle", std::to_string(s.aidle));
+        line("passive", std::to_string(s.passive));
+        line("defPath", s.defPath);
+    }
+    return out;
+}
+
+std::vector<SiteEntry> ParseSiteFile(const std::string& bytes, const std::string& key)
+{
+    std::vector<SiteEntry> sites;
+    CLineFile file;
+    file.OpenText(bytes);
+    if (!file.ReadLine()) // the version line; only CheckOldFiles looks at it
+        return sites;
+    std::vector<std::string> idTexts;
+    std::string body;
+    bool inHeader = true;
+    while (std::optional<std::string> line = file.ReadLine()) {
+        if (inHeader && !line->empty() && (*line)[0] == '#') {
+            idTexts.push_back(line->substr(1));
+            continue;
+        }
+        inHeader = false;
+        body += *line;
+        body += '\n';
+    }
+    std::set<int32_t> seen;
+    for (const std::string& idText : idTexts) {
+        SiteEntry s;
+        // An id that is not a number, or one already taken, cannot be written back faithfully.
+        if (!ParseId(idText, s.id) || s.id < 0 || !seen.insert(s.id).second)
+            continue;
+        auto value = [&](const char* name, std::string& field) {
+            std::string v = FindKeyValue(body, idText + ":" + name);
+            if (v != kKeyNotFound)
+                field = v;
+        };
+        value("name", s.name);
+        value("ip", s.ip);
+        value("port", s.port);
+        value("user", s.user);
+        std::string passw;
+        value("passw", passw);
+        s.passw = UnscramblePassword(passw, key);
+        value("ftpd", s.ftpd);
+        std::string number;
+        value("aidle", number);
+        s.aidle = ToInt(number);
+        number.clear();
+        value("passive", number);
+        s.passive = ToInt(number);
+        value("defPath", s.defPath);
+        sites.push_back(std::move(s));
+    }
+    return sites;
+}
+
+CSiteStore::CSiteStore(std::string directory, std::string key)
+    : m_directory(std::move(directory)), m_key(std::move(key))
+{
+    m_sites.fileName = "sites";
+    m_quickSites.fileName = "qsites";
+    Load(m_sites);
+    Load(m_quickSites);
+}
+
+void CSiteStore::Load(List& list)
+{
+    const std::string path = m_directory + list.fileName;
+    if (!PathExists(path)) {
+        Save(list); // a new store starts with an empty file
+        return;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        list.writable = false; // never overwrite sites that could not be read
+        return;
+    }
+    list.entries = ParseSiteFile(bytes, m_key);
+}
+
+bool CSiteStore::Save(const List& list) const
+{
+    if (!list.writable)
+        return false;
+    return WriteFileAtomically(m_directory + list.fileName, FormatSiteFile(list.entries, m_key), 0600);
+}
+
+bool CSiteStore::SaveSites()
+{
+    return Save(m_sites);
+}
+
+bool CSiteStore::SaveQuickSites()
+{
+    return Save(m_quickSites);
+}
+
+int32_t CSiteStore::NextId(const List& list)
+{
+    std::set<int32_t> used;
+    for (const SiteEntry& s : list.entries)
+        used.insert(s.id);
+    int32_t candidate = 0;
+    while (used.count(candidate))
+        ++candidate;
+    return candidate;
+}
+
+void CSiteStore::AddSite(SiteEntry site)
+{
+    site.id = NextId(m_sites);
+    m_sites.entries.push_back(std::move(site));
+    SaveSites();
+}
+
+void CSiteStore::AddQuickSite(SiteEntry site)
+{
+    site.id = NextId(m_quickSites);
+    m_quickSites.entries.push_back(std::move(site));
+    SaveQuickSites();
+}
+
+bool CSiteStore::UpdateSite(const SiteEntry& site)
+{
+    auto it = std::find_if(m_sites.entries.begin(), m_sites.entries.end(),
+                           [&](const SiteEntry& s) { return s.id == site.id; });
+    if (it == m_sites.entries.end())
+        return false;
+    *it = site;
+    SaveSites();
+    return true;
+}
+
+void CSiteStore::DeleteSite(int32_t id)
+{
+    std::erase_if(m_sites.entries, [&](const SiteEntry& s) { return s.id == id; });
+    SaveSites();
+}
+
+SiteEntry CSiteStore::GetSiteByIndex(int index) const
+{
+    if (index < 0 || index >= GetSiteCount())
+        return SiteEntry{};
+    return m_sites.entries[static_cast<size_t>(index)];
+}
+
+SiteEntry CSiteStore::GetQuickSiteByIndex(int index) const
+{
+    if (index < 0 || index >= GetQuickSiteCount())
+        return SiteEntry{};
+    return m_quickSites.entries[static_cast<size_t>(index)];
+}
+
+SiteEntry CSiteStore::GetSiteById(int32_t id) const
+{
+    for (const SiteEntry& s : m_sites.entries)
+        if (s.id == id)
+            return s;
+    return SiteEntry{};
+}
+
+bool CheckOldFiles(const std::string& directory)
+{
+    bool old = false;
+    for (const char* name : {"settings", "sites", "qsites"}) {
+        std::string bytes;
+        if (!PathExists(directory + name))
+            continue;
+        if (!ReadWholeFile(directory + name, bytes)) {
+            continue; // unreadable: the loaders keep their hands off it
+        }
+        std::string first;
+        for (char c : bytes) {
+            if (c == '\n')
+                break;
+            if (c != '\0')
+                first.push_back(c);
+        }
+        if (!first.empty() && first.back() == '\r')
+            first.pop_back();
+        if (first != kVersionLine)
+            old = true;
+    }
+    return old;
+}

@@ -1,0 +1,35 @@
+#include "store/StartPassword.h"
+
+#include "store/AppSettings.h"
+#include "store/TextScrambler.h"
+#include "store/UserStore.h"
+
+namespace {
+
+constexpr const char* kStartPwdValue = "StartPwd";
+
+} // namespace
+
+std::optional<std::string> ReadStartPassword(const CUserStore& store, const std::string& key)
+{
+    std::optional<std::string> stored = store.ReadValue(kStartPwdValue);
+    if (!stored)
+        return std::nullopt;
+    return UnscramblePassword(*stored, key);
+}
+
+bool WriteStartPassword(CUserStore& store, const std::string& key, const std::string& password)
+{
+    return store.WriteValue(kStartPwdValue, ScramblePassword(password, key));
+}
+
+bool CheckStartPassword(const CUserStore& store, const AppSettings& settings, const PasswordPrompt& prompt)
+{
+    if (!settings.StartPwdCheck)
+        return true;
+    std::optional<std::string> expected = ReadStartPassword(store, settings.passwordkey);
+    if (!expected)
+        return true;
+    std::optional<std::string> typed = prompt();
+    return typed && *typed == *expected;
+}

@@ -1,0 +1,295 @@
+#include "store/KeyValue.h"
+#include "store/SiteStore.h"
+#include "store/TextScrambler.h"
+
+#include "store/AtomicFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using sitekeep::ReadWholeFile;
+using sitekeep::WriteFileAtomically;
+using sitekeep::test::TempDir;
+
+namespace {
+
+SiteEntry Site(const std::string& name, const std::string& pass = "pw")
+{
+    SiteEntry s;
+    s.name = name;
+    s.ip = "127.0.0.1";
+    s.port = "2121";
+    s.user = "demo";
+    s.passw = pass;
+    s.ftpd = "glFTPD";
+    s.aidle = 1;
+    s.passive = 0;
+    s.defPath = "/site";
+    return s;
+}
+
+std::string Read(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+mode_t Mode(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 0777;
+}
+
+} // namespace
+
+TEST(TextScrambler, MatchesTheRegisterAlgorithm)
+{
+    // Reference values worked out independently from the register description, for the default key.
+    struct Case
+    {
+        std::string clear, key, stored;
+    } cases[] = {
+        {"secret", kDefaultPasswordKey, "126X-29X116X-57X-114X112X"},
+        {"\xE9\x41", kDefaultPasswordKey, "-28X-57X"},
+        {"demo", kDefaultPasswordKey, "105X-29X122X-38X"},
+        {"pw", "", "-110X52X"}, // an empty key falls back to the built-in seed
+        {"", kDefaultPasswordKey, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScramblePassword(c.clear, c.key), c.stored) << c.clear;
+        EXPECT_EQ(UnscramblePassword(c.stored, c.key), c.clear) << c.stored;
+    }
+}
+
+TEST(TextScrambler, ByteEqualToItsKeystreamByteSurvives)
+{
+    // The first keystream byte of the default key is 0x0D, the second 0x86: such bytes are stored
+    // unchanged instead of as 0 and read back as themselves.
+    const std::string clear = "\x0D\x86xyz";
+    std::string stored = ScramblePassword(clear, kDefaultPasswordKey);
+    EXPECT_EQ(stored.substr(0, 8), "13X-122X");
+    EXPECT_EQ(UnscramblePassword(stored, kDefaultPasswordKey), clear);
+}
+
+TEST(TextScrambler, EveryPrintableAndHighByteRoundTrips)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    EXPECT_EQ(UnscramblePassword(ScramblePassword(all)), all);
+}
+
+TEST(KeyValue, PatternMustStartALine)
+{
+    const std::string text = "13:name=thirteen\n3:name=three\nswhocommand=swho\nwhocommand=who\n4:defPath=\n";
+    EXPECT_EQ(FindKeyValue(text, "3:name"), "three");
+    EXPECT_EQ(FindKeyValue(text, "13:name"), "thirteen");
+    EXPECT_EQ(FindKeyValue(text, "whocommand"), "who");
+    EXPECT_EQ(FindKeyValue(text, "4:defPath"), "");
+    EXPECT_EQ(FindKeyValue(text, "5:name"), kKeyNotFound);
+    EXPECT_EQ(FindKeyValue("a=b=c\r\n", "a"), "b=c");
+    EXPECT_EQ(FindKeyValue("a", "a"), kKeyNotFound);
+}
+
+TEST(SiteStore, NewDirectoryGetsTwoEmptyFiles)
+{
+    TempDir dir;
+    CSiteStore store(dir.Path());
+    EXPECT_EQ(store.GetSiteCount(), 0);
+    EXPECT_EQ(store.GetQuickSiteCount(), 0);
+    EXPECT_EQ(Read(dir.File("sites")), "V060\r\n");
+    EXPECT_EQ(Read(dir.File("qsites")), "V060\r\n");
+    EXPECT_EQ(Mode(dir.File("sites")), 0600u);
+    EXPECT_EQ(Mode(dir.File("qsites")), 0600u);
+}
+
+TEST(SiteStore, FileFormatByteForByte)
+{
+    TempDir dir;
+    CSiteStore store(dir.Path());
+    SiteEntry s = Site("a = b", "\xE9\x41");
+    store.AddSite(s);
+    EXPECT_EQ(Read(dir.File("sites")), "V060\r\n#0\r\n"
+                                       "0:name=a = b\r\n0:ip=127.0.0.1\r\n0:port=2121\r\n0:user=demo\r\n"
+                                       "0:passw=-28X-57X\r\n0:ftpd=glFTPD\r\n0:aidle=1\r\n0:passive=0\r\n"
+                                       "0:defPath=/site\r\n");
+    CSiteStore again(dir.Path());
+    ASSERT_EQ(again.GetSiteCount(), 1);
+    SiteEntry r = again.GetSiteByIndex(0);
+    EXPECT_EQ(r.name, "a = b");
+    EXPECT_EQ(r.passw, "\xE9\x41");
+    EXPECT_EQ(r.aidle, 1);
+    EXPECT_EQ(r.defPath, "/site");
+}
+
+TEST(SiteStore, IdsAreReusedAndFileOrderKept)
+{
+    TempDir dir;
+    CSiteStore store(dir.Path());
+    for (const char* n : {"zero", "one", "two"})
+        store.AddSite(Site(n));
+    store.DeleteSite(1);
+    store.AddSite(Site("again"));
+    ASSERT_EQ(store.GetSiteCount(), 3);
+    EXPECT_EQ(store.GetSiteByIndex(2).id, 1);
+    EXPECT_EQ(store.GetSiteByIndex(2).name, "again");
+    const std::string bytes = Read(dir.File("sites"));
+    EXPECT_EQ(bytes.substr(0, 18), "V060\r\n#0\r\n#2\r\n#1\r\n");
+
+    // Record 13 listed before record 3 must not lend its values to id 3.
+    for (int i = 3; i < 14; ++i)
+        store.AddSite(Site("site" + std::to_string(i)));
+    store.DeleteSite(3);
+    store.AddSite(Site("three"));
+    CSiteStore reread(dir.Path());
+    EXPECT_EQ(reread.GetSiteById(3).name, "three");
+    EXPECT_EQ(reread.GetSiteById(13).name, "site13");
+}
+
+TEST(SiteStore, LookupsOutOfRange)
+{
+    TempDir dir;
+    CSiteStore store(dir.Path());
+    store.AddSite(Site("only"));
+    for (const SiteEntry& s :
+         {store.GetSiteByIndex(1), store.GetSiteByIndex(-1), store.GetSiteById(7), store.GetQuickSiteByIndex(0)}) {
+        EXPECT_EQ(s.id, -1);
+        EXPECT_TRUE(s.name.empty() && s.passw.empty());
+    }
+    const std::string before = Read(dir.File("sites"));
+    SiteEntry ghost = Site("ghost");
+    ghost.id = 42;
+    EXPECT_FALSE(store.UpdateSite(ghost));
+    store.DeleteSite(42);
+    EXPECT_EQ(Read(dir.File("sites")), before);
+}
+
+TEST(SiteStore, QuickListIsSeparate)
+{
+    TempDir dir;
+    {
+        CSiteStore store(dir.Path());
+        store.AddQuickSite(Site("q1"));
+        store.AddQuickSite(Site("q2"));
+        store.AddSite(Site("s"));
+    }
+    CSiteStore store(dir.Path());
+    EXPECT_EQ(store.GetQuickSiteCount(), 2);
+    EXPECT_EQ(store.GetQuickSiteByIndex(1).id, 1);
+    EXPECT_EQ(store.GetSiteCount(), 1);
+}
+
+TEST(SiteStore, LineBreaksInValuesCannotSplitARecord)
+{
+    TempDir dir;
+    CSiteStore store(dir.Path());
+    store.AddSite(Site("evil\r\n0:ip=10.0.0.1"));
+    CSiteStore reread(dir.Path());
+    EXPECT_EQ(reread.GetSiteById(0).ip, "127.0.0.1");
+}
+
+TEST(SiteStore, DamagedFilesLoadWhatTheyCan)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int count;
+    } cases[] = {
+        {"empty file", "", 0},
+        {"version only", "V060\r\n", 0},
+        {"header without records", "V060\r\n#0\r\n#5\r\n", 2},
+        {"truncated last line", "V060\r\n#0\r\n0:name=a\r\n0:ip=host\r\n0:po", 1},
+        {"plain LF lines", "V060\n#0\n0:name=lf\n0:port=21\n", 1},
+        {"ids that are not numbers", "V060\r\n#x\r\n#1\r\n#1\r\n1:name=n\r\n", 1},
+        {"binary junk", std::string("\x00\xFF#\r\n#\x01\x02\r\n=\r\n", 13), 0},
+        {"junk flags and password", "V060\r\n#0\r\n0:aidle=yes\r\n0:passw=abcX--X99999999X\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(WriteFileAtomically(dir.File("sites"), c.bytes));
+        CSiteStore store(dir.Path());
+        EXPECT_EQ(store.GetSiteCount(), c.count) << c.what;
+    }
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomically(dir.File("sites"), "V060\n#0\n0:name=lf\n0:port=21\n"));
+    EXPECT_EQ(CSiteStore(dir.Path()).GetSiteById(0).port, "21");
+}
+
+TEST(SiteStore, UnreadableFileIsNeverOverwritten)
+{
+    // A file that exists but fails to read (even for root): a link to this process's memory, whose
+    // first page is never mapped, so every read from offset 0 fails.
+    TempDir dir;
+    ASSERT_EQ(::symlink("/proc/self/mem", dir.File("sites").c_str()), 0);
+    CSiteStore store(dir.Path());
+    EXPECT_EQ(store.GetSiteCount(), 0);
+    store.AddSite(Site("new"));
+    EXPECT_FALSE(store.SaveSites());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(dir.File("sites").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the unreadable file was replaced";
+}
+
+TEST(SiteStore, RewriteIsAtomic)
+{
+    TempDir dir;
+    CSiteStore store(dir.Path());
+    store.AddSite(Site("one"));
+    const std::string before = Read(dir.File("sites"));
+    // A directory that refuses new files makes the temporary file fail: the old file stays whole and
+    // no temporary file is left behind.
+    if (::geteuid() != 0) {
+        ::chmod(dir.Path().c_str(), 0500);
+        store.AddSite(Site("two"));
+        ::chmod(dir.Path().c_str(), 0700);
+        EXPECT_EQ(Read(dir.File("sites")), before);
+    }
+    // A rewrite replaces the file through a rename: the inode changes, so a reader that opened the
+    // old file keeps a complete old copy.
+    struct stat a
+    {
+    }, b{};
+    ::stat(dir.File("sites").c_str(), &a);
+    store.AddSite(Site("three"));
+    ::stat(dir.File("sites").c_str(), &b);
+    EXPECT_NE(a.st_ino, b.st_ino);
+    EXPECT_EQ(Mode(dir.File("sites")), 0600u);
+}
+
+TEST(SiteStore, OldFilesAreDetected)
+{
+    struct Case
+    {
+        const char* file;
+        std::string bytes;
+        bool old;
+    } cases[] = {
+        {"sites", "V060\r\n", false},
+        {"sites", "V050\r\n", true},
+        {"qsites", "", true},
+        {"settings", "V060\r\n\r\n[", false},
+        {"settings",
+         std::string("V06\0"
+                     "0\n",
+                     6),
+         false}, // a NUL byte is skipped
+        {"sites", "v060\r\n", true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(WriteFileAtomically(dir.File(c.file), c.bytes));
+        EXPECT_EQ(CheckOldFiles(dir.Path()), c.old) << c.file << " " << c.bytes;
+    }
+    TempDir empty;
+    EXPECT_FALSE(CheckOldFiles(empty.Path()));
+}
