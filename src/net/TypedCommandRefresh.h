@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// What the console must reload after a typed command: a command that adds, deletes or regroups users
+// or groups changes the lists that the administration pages show.
+struct TypedCommandRefresh
+{
+    bool refresh = false; // RefreshLists(users, groups, credits)
+    bool users = false;
+    bool groups = false;
+    bool credits = false;
+    bool fill = false; // FillPages(fillUsers, fillGroups, fillType)
+    bool fillUsers = false;
+    bool fillGroups = false;
+    int fillType = 0;
+
+    bool operator==(const TypedCommandRefresh&) const = default;
+};
+
+// The refresh that the typed command text calls for. Only commands sent in SITE mode count; daemonType
+// is the connection's daemon code (100 none, 101 glFTPD, 102 RaidenFTPD, 103 ioFTPD, 104 G6).
+TypedCommandRefresh TypedCommandRefreshFor(const std::string& text, bool rawMode, int daemonType);
