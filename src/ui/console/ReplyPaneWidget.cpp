@@ -1,5 +1,7 @@
 #include "ui/console/ReplyPaneWidget.h"
 
+#include "toolkit/SettingsLook.h"
+
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextCursor>
@@ -14,12 +16,6 @@ CReplyPaneWidget::CReplyPaneWidget(QWidget* parent) : QPlainTextEdit(parent)
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, &CReplyPaneWidget::Flush);
-}
-
-QColor CReplyPaneWidget::ToColour(uint32_t colour)
-{
-    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                  static_cast<int>((colour >> 16) & 0xFFu));
 }
 
 QString CReplyPaneWidget::DecodeServerText(const std::string& bytes)
@@ -54,7 +50,7 @@ void CReplyPaneWidget::Flush()
     cursor.beginEditBlock();
     for (const Pending& piece : m_pending) {
         QTextCharFormat format;
-        format.setForeground(ToColour(piece.colour));
+        format.setForeground(SettingsLook::Colour(piece.colour));
         // insertText never interprets markup; line feeds become new blocks.
         cursor.insertText(piece.text, format);
     }
@@ -81,7 +77,7 @@ void CReplyPaneWidget::Clear()
 void CReplyPaneWidget::SetBackgroundColour(uint32_t colour)
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, ToColour(colour));
+    pal.setColor(QPalette::Base, SettingsLook::Colour(colour));
     setPalette(pal);
 }
 

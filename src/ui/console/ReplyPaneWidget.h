@@ -29,8 +29,6 @@ public:
 
     // Bytes from the server: UTF-8 when they are valid UTF-8, otherwise Latin-1.
     static QString DecodeServerText(const std::string& bytes);
-    // A settings colour value 0x00BBGGRR.
-    static QColor ToColour(uint32_t colour);
 
 signals:
     void doubleClicked();
