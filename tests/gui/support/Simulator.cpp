@@ -1,4 +1,4 @@
-#include "support/Simulator.h"
+#include "gui/support/Simulator.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
