@@ -168,18 +168,18 @@ int32_t CSiteStore::NextId(const List& list)
     return candidate;
 }
 
-void CSiteStore::AddSite(SiteEntry site)
+bool CSiteStore::AddSite(SiteEntry site)
 {
     site.id = NextId(m_sites);
     m_sites.entries.push_back(std::move(site));
-    SaveSites();
+    return SaveSites();
 }
 
-void CSiteStore::AddQuickSite(SiteEntry site)
+bool CSiteStore::AddQuickSite(SiteEntry site)
 {
     site.id = NextId(m_quickSites);
     m_quickSites.entries.push_back(std::move(site));
-    SaveQuickSites();
+    return SaveQuickSites();
 }
 
 bool CSiteStore::UpdateSite(const SiteEntry& site)
@@ -193,10 +193,10 @@ bool CSiteStore::UpdateSite(const SiteEntry& site)
     return true;
 }
 
-void CSiteStore::DeleteSite(int32_t id)
+bool CSiteStore::DeleteSite(int32_t id)
 {
     std::erase_if(m_sites.entries, [&](const SiteEntry& s) { return s.id == id; });
-    SaveSites();
+    return SaveSites();
 }
 
 SiteEntry CSiteStore::GetSiteByIndex(int index) const

@@ -15,11 +15,14 @@ public:
     // the stored passwords (the "passwordkey" setting).
     explicit CSiteStore(std::string directory, std::string key = kDefaultPasswordKey);
 
-    void AddSite(SiteEntry site);
-    void AddQuickSite(SiteEntry site);
+    // Append with the next free id of the list (the given id is ignored) and rewrite the file. Return
+    // false when the file could not be written; the site stays in the list.
+    bool AddSite(SiteEntry site);
+    bool AddQuickSite(SiteEntry site);
     // Finds the site with site.id and replaces every field; an absent id changes and writes nothing.
     bool UpdateSite(const SiteEntry& site);
-    void DeleteSite(int32_t id);
+    // Removes the site with that id, if any, and rewrites the file; false when it was not written.
+    bool DeleteSite(int32_t id);
 
     SiteEntry GetSiteByIndex(int index) const;
     SiteEntry GetQuickSiteByIndex(int index) const;
