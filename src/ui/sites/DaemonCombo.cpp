@@ -1,0 +1,24 @@
+#include "ui/sites/DaemonCombo.h"
+
+#include "store/SiteRules.h"
+#include "toolkit/ByteText.h"
+
+CDaemonCombo::CDaemonCombo(bool sorted, QWidget* parent) : QComboBox(parent), m_choices(DaemonChoices(sorted))
+{
+    for (const std::string& choice : m_choices)
+        addItem(ByteText::Decode(choice));
+    setCurrentIndex(-1);
+}
+
+void CDaemonCombo::SetDaemon(const std::string& ftpd)
+{
+    setCurrentIndex(FindDaemonChoice(m_choices, ftpd));
+}
+
+std::string CDaemonCombo::Daemon() const
+{
+    const int index = currentIndex();
+    if (index < 0 || index >= static_cast<int>(m_choices.size()))
+        return {};
+    return m_choices[static_cast<size_t>(index)];
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/SiteEntry.h"
+
+#include <QDialog>
+#include <optional>
+
+class CDaemonCombo;
+class CSiteStore;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+// "Quick Connect": connect to an address typed in, remembered in the quick-connect history. It ends
+// with OK when the operator chose to connect; ConnectEntry then holds the typed entry.
+class CQuickConnectDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CQuickConnectDlg(CSiteStore& store, QWidget* parent = nullptr);
+
+    const SiteEntry& ConnectEntry() const { return m_connectEntry; }
+    // The run-time anti-idle switch: the typed "Anti-Idle" check box.
+    bool AntiIdle() const { return m_connectEntry.aidle != 0; }
+
+private:
+    void BuildWidgets();
+    void FillHistory();
+    void OnHistoryChosen(int row);
+    SiteEntry ReadFields() const;
+    void OnConnect();
+    void OnSave();
+
+    CSiteStore& m_store;
+    std::optional<SiteEntry> m_chosen;
+    SiteEntry m_connectEntry;
+
+    QComboBox* m_historyCombo = nullptr;
+    QCheckBox* m_antiIdleCheckBox = nullptr;
+    QCheckBox* m_passiveCheckBox = nullptr;
+    QLineEdit* m_ipEdit = nullptr;
+    QLineEdit* m_portEdit = nullptr;
+    QLineEdit* m_userEdit = nullptr;
+    QLineEdit* m_passwordEdit = nullptr;
+    CDaemonCombo* m_daemonCombo = nullptr;
+};

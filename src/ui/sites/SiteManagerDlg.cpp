@@ -1,0 +1,214 @@
+#include "ui/sites/SiteManagerDlg.h"
+
+#include "store/SiteRules.h"
+#include "store/SiteStore.h"
+#include "toolkit/ByteText.h"
+#include "toolkit/MessageBox.h"
+#include "ui/sites/DaemonCombo.h"
+#include "ui/sites/NewSiteDlg.h"
+#include "ui/sites/SiteNameDlg.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr auto kYesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+
+} // namespace
+
+CSiteManagerDlg::CSiteManagerDlg(CSiteStore& store, QWidget* parent) : QDialog(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("siteManagerDlg"));
+    setWindowTitle(QStringLiteral("Site Manager"));
+    BuildWidgets();
+    FillList();
+    ClearFields();
+}
+
+void CSiteManagerDlg::FillList()
+{
+    const QSignalBlocker blocker(m_siteList);
+    m_siteList->clear();
+    for (int i = 0; i < m_store.GetSiteCount(); ++i) {
+        const SiteEntry site = m_store.GetSiteByIndex(i);
+        auto* row = new QTreeWidgetItem(m_siteList);
+        row->setText(0, QString::number(site.id));
+        row->setText(1, ByteText::Decode(site.name));
+    }
+}
+
+// After a refill the working copy's row is marked again without reloading the fields, so edits that
+// were not applied stay in the form.
+void CSiteManagerDlg::Reselect()
+{
+    const QSignalBlocker blocker(m_siteList);
+    for (int i = 0; i < m_siteList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = m_siteList->topLevelItem(i);
+        if (HasSelection() && row->text(0) == QString::number(m_working.id)) {
+            m_siteList->setCurrentItem(row);
+            return;
+        }
+    }
+    m_siteList->clearSelection();
+}
+
+void CSiteManagerDlg::OnSelectionChanged()
+{
+    const QList<QTreeWidgetItem*> selected = m_siteList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    m_working = m_store.GetSiteById(selected.first()->text(0).toInt());
+    ShowSite(m_working);
+}
+
+void CSiteManagerDlg::ShowSite(const SiteEntry& site)
+{
+    m_nameEdit->setText(ByteText::Decode(site.name));
+    m_ipEdit->setText(ByteText::Decode(site.ip));
+    m_portEdit->setText(ByteText::Decode(site.port));
+    m_userEdit->setText(ByteText::Decode(site.user));
+    m_passwordEdit->setText(ByteText::Decode(site.passw));
+    m_remotePathEdit->setText(ByteText::Decode(site.defPath));
+    m_daemonCombo->SetDaemon(site.ftpd);
+    m_antiIdleCheckBox->setChecked(site.aidle != 0);
+    m_passiveCheckBox->setChecked(site.passive != 0);
+}
+
+void CSiteManagerDlg::ClearFields()
+{
+    ShowSite(SiteEntry{});
+}
+
+SiteEntry CSiteManagerDlg::ReadFields() const
+{
+    SiteEntry site;
+    site.id = m_working.id;
+    site.name = m_nameEdit->text().toStdString();
+    site.ip = m_ipEdit->text().toStdString();
+    site.port = m_portEdit->text().toStdString();
+    site.user = m_userEdit->text().toStdString();
+    site.passw = m_passwordEdit->text().toStdString();
+    site.defPath = m_remotePathEdit->text().toStdString();
+    site.ftpd = m_daemonCombo->Daemon();
+    site.aidle = m_antiIdleCheckBox->isChecked() ? 1 : 0;
+    site.passive = m_passiveCheckBox->isChecked() ? 1 : 0;
+    return site;
+}
+
+void CSiteManagerDlg::OnApply()
+{
+    if (!HasSelection())
+        return;
+    const SiteEntry fields = ReadFields();
+    if (fields.ftpd.empty()) {
+        MessageBox::plain(this, QStringLiteral("No ftpd selected"), QStringLiteral("Select FTPd"));
+        return;
+    }
+    m_store.UpdateSite(fields);
+    // The applied values are the stored ones now; closing must not ask to save them again.
+    m_working = m_store.GetSiteById(fields.id);
+    FillList();
+    Reselect();
+}
+
+void CSiteManagerDlg::OnDelete()
+{
+    if (!HasSelection())
+        return;
+    const auto answer = MessageBox::show(this, MessageBox::Icon::Warning, QStringLiteral("Delete Site"),
+                                         QStringLiteral("Delete this site?\n\nOperation can't be undone!"),
+                                         QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_store.DeleteSite(m_working.id);
+    m_working = SiteEntry{};
+    ClearFields();
+    FillList();
+}
+
+void CSiteManagerDlg::OnCopy()
+{
+    if (!HasSelection())
+        return;
+    CSiteNameDlg prompt(ByteText::Decode(m_working.name), this);
+    if (prompt.exec() != QDialog::Accepted)
+        return;
+    SiteEntry copy = m_store.GetSiteById(m_working.id); // the stored values, not the edited fields
+    copy.name = prompt.Name().toStdString();
+    m_store.AddSite(copy);
+    FillList();
+    Reselect();
+}
+
+void CSiteManagerDlg::OnNewSite()
+{
+    CNewSiteDlg dialog(m_store, this);
+    dialog.exec();
+    FillList();
+    Reselect();
+}
+
+void CSiteManagerDlg::OnConnect()
+{
+    SiteEntry fields = ReadFields();
+    if (fields.ftpd.empty()) {
+        MessageBox::plain(this, QStringLiteral("No FTPd selected"), QStringLiteral("Select FTPd"));
+        return;
+    }
+    bool antiIdle = m_working.aidle != 0;
+    if (!HasSelection()) {
+        if (fields.ip.empty() || fields.port.empty() || fields.user.empty() || fields.passw.empty())
+            return;
+        const auto answer = MessageBox::show(this, MessageBox::Icon::None, QStringLiteral("Save site"),
+                                             QStringLiteral("Save and connect?"), kYesNoCancel);
+        if (answer == QMessageBox::Cancel)
+            return;
+        antiIdle = false; // an entry that is not stored has no stored anti-idle value
+        if (answer == QMessageBox::Yes) {
+            CSiteNameDlg prompt(ByteText::Decode(fields.ip), this);
+            if (prompt.exec() != QDialog::Accepted)
+                return;
+            fields.name = prompt.Name().toStdString();
+            m_store.AddSite(fields);
+            antiIdle = fields.aidle != 0;
+        }
+    } else if (SiteFieldsDiffer(m_working, fields)) {
+        const QString text =
+            QStringLiteral("Save changes to \"") + ByteText::Decode(m_working.name) + QStringLiteral("\"and connect?");
+        const auto answer =
+            MessageBox::show(this, MessageBox::Icon::None, QStringLiteral("Save changes"), text, kYesNoCancel);
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes) {
+            m_store.UpdateSite(fields);
+            antiIdle = fields.aidle != 0;
+        }
+    }
+    m_connectEntry = fields;
+    m_antiIdle = antiIdle;
+    QDialog::accept();
+}
+
+void CSiteManagerDlg::reject()
+{
+    if (HasSelection()) {
+        const SiteEntry fields = ReadFields();
+        if (SiteFieldsDiffer(m_working, fields)) {
+            const QString text =
+                QStringLiteral("Save changes to \"") + ByteText::Decode(m_working.name) + QStringLiteral("\"?");
+            const auto answer =
+                MessageBox::show(this, MessageBox::Icon::None, QStringLiteral("Save?"), text, kYesNoCancel);
+            if (answer == QMessageBox::Cancel)
+                return;
+            if (answer == QMessageBox::Yes)
+                m_store.UpdateSite(fields);
+        }
+    }
+    QDialog::reject();
+}

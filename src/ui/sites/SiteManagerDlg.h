@@ -1,0 +1,59 @@
+#pragma once
+
+#include "store/SiteEntry.h"
+
+#include <QDialog>
+
+class CDaemonCombo;
+class CSiteStore;
+class QCheckBox;
+class QLineEdit;
+class QTreeWidget;
+
+// The "Site Manager": the stored sites with editing. It ends with OK when the operator chose to
+// connect; ConnectEntry then holds the entry built from the fields.
+class CSiteManagerDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CSiteManagerDlg(CSiteStore& store, QWidget* parent = nullptr);
+
+    const SiteEntry& ConnectEntry() const { return m_connectEntry; }
+    // The run-time anti-idle switch for the connection: the stored value of the site connected to.
+    bool AntiIdle() const { return m_antiIdle; }
+
+    // Closing asks whether to save edited fields first; Cancel there keeps the window open.
+    void reject() override;
+
+private:
+    void BuildWidgets();
+    void FillList();
+    void OnSelectionChanged();
+    void ShowSite(const SiteEntry& site);
+    void ClearFields();
+    SiteEntry ReadFields() const;
+    bool HasSelection() const { return m_working.id >= 0; }
+    void Reselect();
+
+    void OnApply();
+    void OnDelete();
+    void OnCopy();
+    void OnNewSite();
+    void OnConnect();
+
+    CSiteStore& m_store;
+    SiteEntry m_working; // id -1: no site selected
+    SiteEntry m_connectEntry;
+    bool m_antiIdle = false;
+
+    QTreeWidget* m_siteList = nullptr;
+    QLineEdit* m_nameEdit = nullptr;
+    QLineEdit* m_ipEdit = nullptr;
+    QLineEdit* m_portEdit = nullptr;
+    QLineEdit* m_userEdit = nullptr;
+    QLineEdit* m_passwordEdit = nullptr;
+    QLineEdit* m_remotePathEdit = nullptr;
+    CDaemonCombo* m_daemonCombo = nullptr;
+    QCheckBox* m_antiIdleCheckBox = nullptr;
+    QCheckBox* m_passiveCheckBox = nullptr;
+};

@@ -1,0 +1,100 @@
+// The widgets of the site manager, kept apart from its flows.
+#include "ui/sites/DaemonCombo.h"
+#include "ui/sites/SiteManagerDlg.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QLineEdit* MakeEdit(const char* name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
+QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+void CSiteManagerDlg::BuildWidgets()
+{
+    m_siteList = new QTreeWidget(this);
+    m_siteList->setObjectName(QStringLiteral("siteList"));
+    m_siteList->setColumnCount(2);
+    m_siteList->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("Site Name")});
+    m_siteList->setRootIsDecorated(false);
+    m_siteList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_siteList->header()->resizeSection(0, 40);
+    m_siteList->setMinimumWidth(220);
+
+    m_nameEdit = MakeEdit("siteNameEdit", this);
+    m_ipEdit = MakeEdit("ipEdit", this);
+    m_portEdit = MakeEdit("portEdit", this);
+    m_userEdit = MakeEdit("userEdit", this);
+    m_passwordEdit = MakeEdit("passwordEdit", this);
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_remotePathEdit = MakeEdit("remotePathEdit", this);
+    m_daemonCombo = new CDaemonCombo(true, this);
+    m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
+    m_antiIdleCheckBox = new QCheckBox(QStringLiteral("Anti-Idle"), this);
+    m_antiIdleCheckBox->setObjectName(QStringLiteral("antiIdleCheckBox"));
+    m_passiveCheckBox = new QCheckBox(QStringLiteral("Passive Mode"), this);
+    m_passiveCheckBox->setObjectName(QStringLiteral("passiveCheckBox"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Site Name"), m_nameEdit);
+    form->addRow(QStringLiteral("IP Number"), m_ipEdit);
+    form->addRow(QStringLiteral("Port"), m_portEdit);
+    form->addRow(QStringLiteral("User Name"), m_userEdit);
+    form->addRow(QStringLiteral("Password"), m_passwordEdit);
+    form->addRow(QStringLiteral("Remote Path"), m_remotePathEdit);
+    form->addRow(QStringLiteral("Daemon"), m_daemonCombo);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_antiIdleCheckBox);
+    checks->addWidget(m_passiveCheckBox);
+    checks->addStretch();
+    form->addRow(checks);
+
+    QPushButton* apply = MakeButton(QStringLiteral("Apply"), "applyButton", this);
+    QPushButton* connectButton = MakeButton(QStringLiteral("Connect"), "connectButton", this);
+    QPushButton* remove = MakeButton(QStringLiteral("Delete Site"), "deleteSiteButton", this);
+    QPushButton* copy = MakeButton(QStringLiteral("Copy"), "copyButton", this);
+    QPushButton* newSite = MakeButton(QStringLiteral("New Site"), "newSiteButton", this);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(newSite, 0, 0);
+    buttons->addWidget(copy, 0, 1);
+    buttons->addWidget(remove, 0, 2);
+    buttons->addWidget(apply, 1, 0);
+    buttons->addWidget(connectButton, 1, 2);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(form);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_siteList, 1);
+    layout->addLayout(right, 1);
+    resize(620, 340);
+
+    connect(m_siteList, &QTreeWidget::itemSelectionChanged, this, &CSiteManagerDlg::OnSelectionChanged);
+    connect(m_siteList, &QTreeWidget::itemDoubleClicked, this, &CSiteManagerDlg::OnConnect);
+    connect(apply, &QPushButton::clicked, this, &CSiteManagerDlg::OnApply);
+    connect(connectButton, &QPushButton::clicked, this, &CSiteManagerDlg::OnConnect);
+    connect(remove, &QPushButton::clicked, this, &CSiteManagerDlg::OnDelete);
+    connect(copy, &QPushButton::clicked, this, &CSiteManagerDlg::OnCopy);
+    connect(newSite, &QPushButton::clicked, this, &CSiteManagerDlg::OnNewSite);
+}
