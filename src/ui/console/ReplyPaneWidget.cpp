@@ -1,9 +1,9 @@
 #include "ui/console/ReplyPaneWidget.h"
 
+#include "toolkit/ByteText.h"
 #include "toolkit/SettingsLook.h"
 
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QTextCursor>
 
 CReplyPaneWidget::CReplyPaneWidget(QWidget* parent) : QPlainTextEdit(parent)
@@ -18,20 +18,11 @@ CReplyPaneWidget::CReplyPaneWidget(QWidget* parent) : QPlainTextEdit(parent)
     connect(&m_flushTimer, &QTimer::timeout, this, &CReplyPaneWidget::Flush);
 }
 
-QString CReplyPaneWidget::DecodeServerText(const std::string& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 void CReplyPaneWidget::Append(const std::string& text, uint32_t colour, int /*windowBuffer*/)
 {
     if (text.empty())
         return;
-    QString decoded = DecodeServerText(text);
+    QString decoded = ByteText::Decode(text);
     if (!m_pending.empty() && m_pending.back().colour == colour)
         m_pending.back().text += decoded;
     else

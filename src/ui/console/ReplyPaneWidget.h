@@ -27,9 +27,6 @@ public:
     QString Text();
     void SetBackgroundColour(uint32_t colour);
 
-    // Bytes from the server: UTF-8 when they are valid UTF-8, otherwise Latin-1.
-    static QString DecodeServerText(const std::string& bytes);
-
 signals:
     void doubleClicked();
     void mouseReleased();

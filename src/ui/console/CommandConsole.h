@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+
+struct AppSettings;
+class CCommandButtonBar;
+class CFtpControl;
+class CReplyPaneWidget;
+class CResponseWnd;
+class QAbstractButton;
+class QComboBox;
+class QWidget;
+
+// The command console of the main window's lower half: the command line with its history, the SITE/RAW
+// switch, the ten command buttons, the two panes' mouse actions, "Clear Window", the "Window" check box
+// and "Save Session Buffer". It works on widgets that the main window owns and lays out.
+class CCommandConsole : public QObject
+{
+    Q_OBJECT
+public:
+    // The main window's widgets; every one of them must exist.
+    struct Widgets
+    {
+        QComboBox* commandLine = nullptr;
+        QAbstractButton* modeToggle = nullptr; // checked: RAW
+        QAbstractButton* responseWindowCheck = nullptr;
+        QAbstractButton* clearButton = nullptr;
+        CReplyPaneWidget* consolePane = nullptr;
+        CReplyPaneWidget* browserPane = nullptr;
+        CCommandButtonBar* buttons = nullptr;
+    };
+
+    // What the console needs from the rest of the window. Each may be left empty: a missing name gives
+    // the empty text, a missing action does nothing.
+    struct Hooks
+    {
+        std::function<void(bool users, bool groups, bool credits)> refreshLists;
+        std::function<void(bool users, bool groups, int daemonType)> fillPages;
+        std::function<std::string()> browserName;      // %B
+        std::function<std::string()> selectedUser;     // %U
+        std::function<std::string()> selectedMiscUser; // %MU
+        std::function<std::string()> selectedGroup;    // %G
+        std::function<int()> lowerTab;                 // 0: "Command Responses", 1: "Browser Responses"
+        std::function<bool()> pathBoxHasFocus;
+        std::function<void()> goToTypedPath;
+        std::function<void()> openBrowserEntry; // and give the browser list the focus
+        std::function<void()> focusBrowserList;
+    };
+
+    CCommandConsole(AppSettings& settings, CFtpControl& ftp, CResponseWnd& responseWnd, Widgets widgets,
+                    QWidget* window);
+
+    void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+    // Enter in the main window: the command line, the path box or the browser entry.
+    void HandleEnter();
+    void SendTypedCommand();
+    void RunButtonCommand(const std::string& commandTemplate, bool echoConsole, bool echoBrowser);
+    void ApplyButtons();
+    // Colours of the command line; fonts and background of the two panes.
+    void ApplyColours();
+    void ApplyPaneLook();
+    void ClearWindow();
+    void SaveSessionBuffer();
+
+    bool RawMode() const;
+    bool ShowsResponseWindow() const { return m_showResponse; }
+    // The default name "Save Session Buffer" proposes now.
+    QString SessionFileName() const;
+
+private:
+    void ToggleMode();
+    void RunButton(int number);
+    // The last reply in the Server Response window, when the "Window" box is on and a site is connected.
+    void ShowReplyIfWanted();
+    void CopyOnRelease(CReplyPaneWidget* pane, bool toCommandLine);
+    void FocusCommandLine();
+    bool CommandLineHasFocus() const;
+    std::string Call(const std::function<std::string()>& hook) const;
+
+    AppSettings& m_settings;
+    CFtpControl& m_ftp;
+    CResponseWnd& m_responseWnd;
+    Widgets m_widgets;
+    QWidget* m_window;
+    Hooks m_hooks;
+    bool m_showResponse = false;
+};

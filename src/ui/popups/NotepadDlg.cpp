@@ -1,0 +1,125 @@
+#include "ui/popups/NotepadDlg.h"
+
+#include "store/AppSettings.h"
+#include "toolkit/ByteText.h"
+#include "toolkit/FileDialog.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/SettingsLook.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAllFiles = QStringLiteral("All Files (*)");
+
+} // namespace
+
+CNotepadDlg::CNotepadDlg(QWidget* parent) : QDialog(parent), m_edit(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("Command Builder"));
+    m_edit->setObjectName(QStringLiteral("builderEdit"));
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { m_modified = true; });
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("New"), this, &CNotepadDlg::New)->setObjectName(QStringLiteral("newAction"));
+    file->addAction(QStringLiteral("Open"), this, &CNotepadDlg::Open)->setObjectName(QStringLiteral("openAction"));
+    file->addAction(QStringLiteral("Save As"), this, &CNotepadDlg::SaveAs)
+        ->setObjectName(QStringLiteral("saveAsAction"));
+    file->addSeparator();
+    file->addAction(QStringLiteral("Exit"), this, &CNotepadDlg::reject)->setObjectName(QStringLiteral("exitAction"));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CNotepadDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CNotepadDlg::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(m_edit);
+    layout->addWidget(buttons);
+    resize(560, 420);
+}
+
+void CNotepadDlg::Run(const AppSettings& settings)
+{
+    SettingsLook::SetEditColours(m_edit, settings.controltextcolor, settings.controlbgcolor);
+    m_modified = false;
+    m_edit->setFocus();
+    exec();
+}
+
+void CNotepadDlg::New()
+{
+    m_edit->clear();
+    m_modified = false;
+}
+
+void CNotepadDlg::Open()
+{
+    const QString path = FileDialog::open(this, QStringLiteral("Open"), m_path, kAllFiles);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // unreadable: the edit and the current file stay as they were
+    QByteArray bytes = file.readAll();
+    bytes.replace("\r\n", "\n");
+    m_path = path;
+    m_edit->setPlainText(ByteText::Decode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+    m_modified = false;
+}
+
+bool CNotepadDlg::SaveAs()
+{
+    const QString path = FileDialog::save(this, QStringLiteral("Save As"), m_path, kAllFiles);
+    if (path.isEmpty())
+        return false;
+    m_path = path;
+    return Save();
+}
+
+bool CNotepadDlg::Save()
+{
+    // A builder that was never saved has no file yet: ask for one rather than dropping the text.
+    if (m_path.isEmpty())
+        return SaveAs();
+    QByteArray bytes = m_edit->toPlainText().toUtf8();
+    bytes.replace("\n", "\r\n");
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    m_modified = false;
+    return true;
+}
+
+bool CNotepadDlg::MayClose(bool saveAs)
+{
+    if (!m_modified)
+        return true;
+    const auto answer = MessageBox::question(this, QStringLiteral("Save"), QStringLiteral("Save Changes?"),
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return saveAs ? SaveAs() : Save(); // not saved after all: the text stays open
+    return answer == QMessageBox::No;
+}
+
+void CNotepadDlg::accept()
+{
+    if (MayClose(true))
+        QDialog::accept();
+}
+
+void CNotepadDlg::reject()
+{
+    if (MayClose(false))
+        QDialog::reject();
+}

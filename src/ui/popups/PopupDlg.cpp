@@ -1,0 +1,36 @@
+#include "ui/popups/PopupDlg.h"
+
+#include "store/AppSettings.h"
+#include "toolkit/SettingsLook.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CPopupDlg::CPopupDlg(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
+{
+    m_edit->setObjectName(QStringLiteral("inputEdit"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit);
+    layout->addWidget(buttons);
+    setMinimumWidth(360);
+}
+
+int CPopupDlg::Run(const QString& caption, const AppSettings& settings, const QString& text)
+{
+    setWindowTitle(caption);
+    SettingsLook::SetEditColours(m_edit, settings.controltextcolor, settings.controlbgcolor);
+    m_edit->setText(text);
+    m_edit->selectAll();
+    m_edit->setFocus();
+    const int result = exec();
+    m_text = result == QDialog::Accepted ? m_edit->text() : QString();
+    return result;
+}
