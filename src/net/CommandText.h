@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sitekeep {
+
+// Removes every "SITE ", "site " and "Site " that leads the command, however many follow one another,
+// and puts one "SITE " in front of what remains. Only the leading ones go: a message argument such as
+// 'MSG bob visit our site today' keeps its words. Other spellings ('SiTe ') are left as they are.
+// An empty remainder gives an empty text.
+std::string NormaliseSiteCommand(std::string_view command);
+
+// True when the command holds a CR or an LF: written as it stands, the rest would reach the server as
+// a second command.
+bool HasLineBreak(std::string_view command);
+
+// The command as a pane or a list view may show it: the password of "PASS", of "CHPASS name password"
+// (glFTPD, RaidenFTPD), of "CHANGE name PASSWD password" (ioFTPD) and of "ADDUSER name password" and
+// "GADDUSER group name password" (glFTPD) is replaced by "********", with or without a leading "SITE ".
+// Words are compared without regard to letter case, as the daemons do.
+std::string MaskSecrets(std::string_view command);
+
+// The decimal number at the start of a text, with an optional sign, as a site record's port text is
+// read: '21' and '21x' give 21, a text that does not start with a number gives 0, and so does a
+// number too large for an int.
+int LeadingNumber(std::string_view text);
+
+} // namespace sitekeep

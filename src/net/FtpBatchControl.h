@@ -1,0 +1,41 @@
+#pragma once
+
+#include "net/FtpConnection.h"
+
+#include <string>
+
+class ReplyPane;
+struct SiteEntry;
+
+// The command recorder's own connection: logs on to one stored site after another and plays SITE
+// commands there, leaving the main control connection alone. Same protocol as CFtpControl, one output
+// pane, and every echoed reply line carries the site's name: 'alpha: 200 OK'.
+class CFtpBatchControl : public CFtpConnection
+{
+public:
+    CFtpBatchControl();
+    ~CFtpBatchControl() override; // closes the channel without QUIT
+
+    void SetPane(ReplyPane* pane) { m_pane = pane; }
+
+    // Logs on; the replies to USER/PASS/ACCT are shown only when the owner's "recorderWelcome" is 1.
+    // No CWD, no daemon code.
+    bool Connect(SiteEntry site);
+    // QUIT; its reply is read and shown only when the owner's "recorderQuit" is 1.
+    void Disconnect();
+    // "SITE " normalisation, refusals and debug override as in CFtpControl; nothing is recorded.
+    bool SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser);
+
+    const std::string& SitePrefix() const { return m_sitePrefix; }
+
+protected:
+    void EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser) override;
+    void EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser) override;
+    void ShowFailure(const std::string& text) override;
+
+private:
+    void DisconnectNow();
+
+    ReplyPane* m_pane = nullptr;
+    std::string m_sitePrefix;
+};

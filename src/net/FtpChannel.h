@@ -1,0 +1,66 @@
+#pragma once
+
+#include "net/SocketIo.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// One TCP connection of the FTP client with every wait bounded: the control connection's socket with
+// its line reader, and the socket of a data connection. Reads and writes give up when no byte has
+// moved for the policy's inactivity timeout.
+class CFtpChannel
+{
+public:
+    enum class Status
+    {
+        Ok,
+        Closed,   // the peer closed the connection (before a line was complete)
+        Failed,   // a socket error
+        TimedOut, // no byte for the inactivity timeout
+        TooLong   // a line longer than kMaxLine
+    };
+
+    enum class OpenResult
+    {
+        Connected,
+        NoSocket,
+        NoConnection
+    };
+
+    static constexpr size_t kBufferSize = 4096;
+    static constexpr size_t kMaxLine = 64 * 1024;
+
+    explicit CFtpChannel(const sitekeep::WaitPolicy& wait);
+    ~CFtpChannel();
+    CFtpChannel(const CFtpChannel&) = delete;
+    CFtpChannel& operator=(const CFtpChannel&) = delete;
+
+    OpenResult Open(const std::string& host, int port);
+    // Takes over a connected non-blocking socket (an accepted data connection).
+    void Adopt(int fd);
+    bool IsOpen() const { return m_fd >= 0; }
+    void Close();
+
+    // One line without its LF and without a CR before the LF.
+    Status ReadLine(std::string& line);
+    // Up to size bytes as they arrive; got is 0 when the peer has closed the connection.
+    Status Receive(char* buffer, size_t size, size_t& got);
+    // Writes all bytes in one go (one command with its CR LF).
+    Status Write(std::string_view bytes);
+
+    std::string LocalAddress() const;
+    std::string PeerAddress() const;
+
+private:
+    // Waits for and reads the next bytes into the empty line buffer.
+    Status Fill();
+    Status WaitFor(short events);
+
+    const sitekeep::WaitPolicy& m_wait;
+    int m_fd = -1;
+    std::array<char, kBufferSize> m_buffer{};
+    size_t m_begin = 0;
+    size_t m_end = 0;
+};

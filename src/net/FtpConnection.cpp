@@ -1,0 +1,200 @@
+#include "net/FtpConnection.h"
+
+#include "net/CommandText.h"
+#include "store/AppSettings.h"
+
+namespace {
+
+// The reply code at the start of a line ("230-" gives 230); 0 when it does not start with a digit.
+int LeadingCode(const std::string& line)
+{
+    int code = 0;
+    for (size_t i = 0; i < line.size() && i < 9 && line[i] >= '0' && line[i] <= '9'; ++i)
+        code = code * 10 + (line[i] - '0');
+    return code;
+}
+
+} // namespace
+
+CFtpConnection::CFtpConnection() = default;
+
+CFtpConnection::~CFtpConnection() = default;
+
+CFtpConnection::Operation::Operation(CFtpConnection& connection) : m_connection(connection), m_owns(!connection.m_busy)
+{
+    if (m_owns) {
+        m_connection.m_busy = true;
+        m_connection.m_wait.lastTick = std::chrono::steady_clock::now();
+    }
+}
+
+CFtpConnection::Operation::~Operation()
+{
+    if (m_owns)
+        m_connection.m_busy = false;
+}
+
+void CFtpConnection::SetWaitObserver(std::function<void()> observer)
+{
+    m_wait.observer = std::move(observer);
+}
+
+void CFtpConnection::SetTimeouts(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds inactivityTimeout)
+{
+    m_wait.connectTimeout = connectTimeout;
+    m_wait.inactivityTimeout = inactivityTimeout;
+}
+
+bool CFtpConnection::DebugFlag() const
+{
+    return m_owner && m_owner->debug;
+}
+
+uint32_t CFtpConnection::OwnTextColour() const
+{
+    return m_owner ? m_owner->owntextcolor : 0;
+}
+
+uint32_t CFtpConnection::ServerTextColour() const
+{
+    return m_owner ? m_owner->servertextcolor : 0;
+}
+
+int CFtpConnection::WindowBuffer() const
+{
+    return m_owner ? m_owner->windowbuffer : 0;
+}
+
+bool CFtpConnection::OpenControlChannel(const std::string& host, int port)
+{
+    m_status = kNoSocket;
+    switch (m_channel.Open(host, port)) {
+    case CFtpChannel::OpenResult::Connected:
+        return true;
+    case CFtpChannel::OpenResult::NoSocket:
+        return false;
+    case CFtpChannel::OpenResult::NoConnection:
+        break;
+    }
+    m_status = kNoConnection;
+    return false;
+}
+
+void CFtpConnection::CloseControlChannel()
+{
+    m_channel.Close();
+}
+
+void CFtpConnection::Abandon()
+{
+    m_status = kNetworkError;
+    m_channel.Close();
+    if (!m_connected)
+        return; // a logon in progress fails on its own
+    m_connected = false;
+    ShowFailure(kConnectionLost);
+    OnConnectionLost();
+}
+
+bool CFtpConnection::ReadReplyLine(bool showInConsole, bool showInBrowser)
+{
+    CFtpChannel::Status status = m_channel.ReadLine(m_status);
+    if (status != CFtpChannel::Status::Ok) {
+        if (status == CFtpChannel::Status::TimedOut || status == CFtpChannel::Status::TooLong)
+            Abandon();
+        m_status = kNetworkError;
+        return false;
+    }
+    if (m_status.empty())
+        return true;
+    m_replyClass = m_status[0] - '0';
+    m_reply += m_status;
+    m_reply += '\n';
+    m_consoleReply += m_status;
+    m_consoleReply += '\n';
+    if (m_reply.size() > kMaxReply) {
+        Abandon();
+        return false;
+    }
+    EchoReplyLine(m_status, showInConsole, showInBrowser);
+    return true;
+}
+
+bool CFtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
+{
+    m_reply.clear();
+    m_consoleReply.clear();
+    if (!ReadReplyLine(showInConsole, showInBrowser))
+        return false;
+    if (m_status.size() < 4 || m_status[3] != '-')
+        return true;
+    // RFC 959: the reply ends with a line that carries the same code followed by a blank. Lines such
+    // as '220 x' or '230' inside a '230-' reply belong to the text.
+    const int code = LeadingCode(m_status);
+    for (;;) {
+        if (!ReadReplyLine(showInConsole, showInBrowser))
+            return false;
+        if (m_status.size() >= 4 && m_status[3] == ' ' && LeadingCode(m_status) == code)
+            return true;
+    }
+}
+
+bool CFtpConnection::WriteCommand(const std::string& command)
+{
+    // Every path to the server passes here, the logon and the transfer commands too.
+    if (sitekeep::HasLineBreak(command)) {
+        m_status = kLineBreakRefused;
+        return false;
+    }
+    OnCommandWritten();
+    m_status = kNetworkError;
+    CFtpChannel::Status status = m_channel.Write(command + "\r\n");
+    if (status == CFtpChannel::Status::TimedOut)
+        Abandon();
+    return status == CFtpChannel::Status::Ok;
+}
+
+bool CFtpConnection::Execute(const std::string& command, bool showInConsole, bool showInBrowser)
+{
+    if (!command.empty()) {
+        if (!CheckSendable(command))
+            return false;
+        if (showInConsole || showInBrowser)
+            EchoCommand(sitekeep::MaskSecrets(command), showInConsole, showInBrowser);
+        if (!WriteCommand(command))
+            return false;
+    }
+    return ReadReply(showInConsole, showInBrowser) && m_replyClass == 2;
+}
+
+bool CFtpConnection::RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
+                                      bool showReplies)
+{
+    // Step 0 USER, step 1 PASS, step 2 ACCT: 2xx logs on, 3xx asks for the next step, and a 3xx after
+    // ACCT has nowhere to go.
+    const std::string commands[3] = {"USER " + user, "PASS " + password, "ACCT " + account};
+    for (const std::string& command : commands) {
+        if (!WriteCommand(command) || !ReadReply(showReplies, false))
+            return false;
+        if (m_replyClass == 2)
+            return true;
+        if (m_replyClass != 3)
+            return false;
+    }
+    m_status = kNoSocket;
+    ShowFailure(kNoSocket);
+    return false;
+}
+
+bool CFtpConnection::CheckSendable(const std::string& command)
+{
+    if (sitekeep::HasLineBreak(command)) {
+        m_status = kLineBreakRefused;
+        return false;
+    }
+    if (command.empty()) {
+        m_status = kEmptyRefused;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "net/FtpChannel.h"
+#include "net/SocketIo.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct AppSettings;
+
+// What the control connection and the recorder's batch connection share: the channel, the reply
+// reading with RFC 959 multi-line framing, command writing and the USER/PASS/ACCT logon. The two
+// subclasses decide where commands and reply lines are echoed.
+//
+// Every operation blocks until the reply is complete, but no wait is unbounded: connecting gives up
+// after the connect timeout, a read after the inactivity timeout, and a reply line over 64 KiB or a
+// reply over 64 MiB is abandoned. Those failures leave the rest of the reply unread, so the channel
+// is closed and the connection counts as lost.
+class CFtpConnection
+{
+public:
+    static constexpr const char* kNetworkError = "Network error";
+    static constexpr const char* kNoSocket = "Unable to create socket";
+    static constexpr const char* kNoConnection = "Unable to connect to server";
+    static constexpr const char* kConnectTimedOut = "Connection failed (Connection timed out)";
+    static constexpr const char* kConnectRefused = "Connection failed (Connection refused)";
+    static constexpr const char* kConnectionLost = "Connection closed (no complete reply from server)";
+    static constexpr const char* kLineBreakRefused = "Command not sent: it contains a line break";
+    static constexpr const char* kEmptyRefused = "Command not sent: it is empty";
+    static constexpr uint32_t kRed = 0x000000FF; // 0x00BBGGRR
+    static constexpr size_t kMaxReply = 64 * 1024 * 1024;
+
+    virtual ~CFtpConnection();
+    CFtpConnection(const CFtpConnection&) = delete;
+    CFtpConnection& operator=(const CFtpConnection&) = delete;
+
+    // The settings record: "debug", the colours, "windowbuffer" and the recording flag are read from it.
+    void SetOwner(AppSettings* owner) { m_owner = owner; }
+    // Called at least every 100 ms while an operation waits for the network. While it runs, every
+    // further operation on this connection is refused (returns false at once).
+    void SetWaitObserver(std::function<void()> observer);
+    void SetTimeouts(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds inactivityTimeout);
+    std::chrono::milliseconds ConnectTimeout() const { return m_wait.connectTimeout; }
+    std::chrono::milliseconds InactivityTimeout() const { return m_wait.inactivityTimeout; }
+    bool IsBusy() const { return m_busy; }
+
+    // All lines of the last reply, each followed by LF; the pages parse this.
+    std::string m_reply;
+    // A second copy for the console's reply popup, filled and cleared with m_reply.
+    std::string m_consoleReply;
+    // The last reply line read, or the text of the last error.
+    std::string m_status;
+    bool m_passive = false;
+    bool m_connected = false;
+    // First character of the last non-empty reply line minus '0'.
+    int m_replyClass = 0;
+
+protected:
+    CFtpConnection();
+
+    // Marks the connection busy for one public operation. Tests false when another one is running.
+    class Operation
+    {
+    public:
+        explicit Operation(CFtpConnection& connection);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+        explicit operator bool() const { return m_owns; }
+
+    private:
+        CFtpConnection& m_connection;
+        bool m_owns;
+    };
+
+    bool OpenControlChannel(const std::string& host, int port);
+    void CloseControlChannel();
+    bool ReadReplyLine(bool showInConsole, bool showInBrowser);
+    bool ReadReply(bool showInConsole, bool showInBrowser);
+    bool WriteCommand(const std::string& command);
+    // Echoes and writes command (an empty one writes nothing and only reads) and reads the reply.
+    // True when the reply class is 2.
+    bool Execute(const std::string& command, bool showInConsole, bool showInBrowser);
+    // USER, then PASS and ACCT as long as the server answers 3xx. True when logged on.
+    bool RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
+                          bool showReplies);
+    // False, with m_status saying why, for a command that must not be sent: empty, or with CR or LF.
+    bool CheckSendable(const std::string& command);
+
+    bool DebugFlag() const;
+    uint32_t OwnTextColour() const;
+    uint32_t ServerTextColour() const;
+    int WindowBuffer() const;
+
+    // Where the subclass shows things. shown is the command with its secrets masked.
+    virtual void EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser) = 0;
+    virtual void EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser) = 0;
+    virtual void ShowFailure(const std::string& text) = 0;
+    virtual void OnCommandWritten() {}
+    // The channel has been closed because a reply could not be read to its end.
+    virtual void OnConnectionLost() {}
+
+    AppSettings* m_owner = nullptr;
+    sitekeep::WaitPolicy m_wait;
+    CFtpChannel m_channel{m_wait};
+
+private:
+    // Closes the channel after a failure that left a reply half read.
+    void Abandon();
+
+    bool m_busy = false;
+};

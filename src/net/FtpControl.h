@@ -1,0 +1,112 @@
+#pragma once
+
+#include "net/ElapsedCounter.h"
+#include "net/FtpConnection.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class RecorderSink;
+class ReplyPane;
+struct SiteEntry;
+
+// The one FTP control connection of the program: logon to a stored site, one command at a time with
+// its complete reply in m_reply, echo into the console and browser panes, data transfers and the
+// parsed directory listing. Every operation runs on the calling thread and returns when the reply is
+// complete or the connection has failed; m_status then holds the last reply line or the error.
+class CFtpControl : public CFtpConnection
+{
+public:
+    static constexpr const char* kNoSiteName = "Tarn Sitekeep ";
+    static constexpr const char* kNoLocalFile = "Unable to open file on local machine";
+    static constexpr const char* kFileError = "File error";
+
+    // Daemon codes, from the site record's ftpd text.
+    static constexpr int kNotConnected = 100;
+    static constexpr int kGlFtpd = 101;
+    static constexpr int kRaidenFtpd = 102;
+    static constexpr int kIoFtpd = 103;
+    static constexpr int kG6 = 104;
+
+    CFtpControl();
+    ~CFtpControl() override; // closes the channel without QUIT
+
+    void SetConsolePane(ReplyPane* pane) { m_consolePane = pane; }
+    void SetBrowserPane(ReplyPane* pane) { m_browserPane = pane; }
+    void SetRecorder(RecorderSink* recorder) { m_recorder = recorder; }
+
+    // Logs on to the site and changes to its default path. True when logged on.
+    bool Connect(SiteEntry site);
+    // QUIT, close, empty both panes, stop the counters. Does nothing when not connected.
+    void Disconnect();
+
+    // The four send operations; true when the reply class is 2. The site variants put one "SITE " in
+    // front of the command (leading "SITE ", "site " and "Site " are removed first); the recorded
+    // variants hand the command to the recorder while the owner's recording flag is 1. With the
+    // owner's "debug" flag set, both panes are shown whatever the caller asks. An empty command and a
+    // command with CR or LF are refused without sending anything.
+    bool SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser);
+    bool SendSiteCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser);
+    bool SendCommand(std::string command, bool showInConsole, bool showInBrowser);
+    bool SendCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser);
+
+    // Downloads remoteName as text. With toFile, into localDirectory (ending with its separator) under
+    // the last "/"-separated component of remoteName, LF written as CR LF; without, into m_fileText.
+    bool RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory);
+    // "LIST -al" of the current directory into m_listing and the column lists below.
+    bool ListDirectory(bool showInConsole);
+
+    std::string m_fileText;
+    std::string m_siteName = kNoSiteName;
+    int m_antiIdle = 0;
+
+    // The raw listing as received, and its parse: element i of every column describes one entry.
+    // Element 0 is "..", then the directories, then the other entries, each in listing order.
+    std::string m_listing;
+    std::vector<std::string> m_listAttributes;
+    std::vector<std::string> m_listOwners;
+    std::vector<std::string> m_listGroups;
+    std::vector<std::string> m_listSizes;
+    std::vector<std::string> m_listDates;
+    std::vector<std::string> m_listNames;
+    std::vector<std::string> m_listTimes;
+    int m_firstFileIndex = 1; // number of directory entries including ".."
+    int m_entryCount = 1;     // number of entries including ".."
+    // The browser's sort state: last sorted column, one direction flag per column, current direction.
+    int m_sortColumn = 0;
+    std::array<bool, 7> m_sortAscending{};
+    bool m_sortDirection = false;
+
+    std::string m_defaultPath;
+    int m_daemonType = kNotConnected;
+    ElapsedCounter m_onlineTime{ElapsedCounter::Kind::Stopwatch};
+    ElapsedCounter m_idleTime{ElapsedCounter::Kind::Stopwatch};
+
+protected:
+    void EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser) override;
+    void EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser) override;
+    void ShowFailure(const std::string& text) override;
+    void OnCommandWritten() override;
+    void OnConnectionLost() override;
+
+private:
+    friend class CDataTransfer;
+
+    bool LogOn(const std::string& host, int port, const std::string& user, const std::string& password,
+               const std::string& account, const std::string& ftpd, const std::string& siteName,
+               const std::string& defaultPath);
+    void DisconnectNow();
+    // A send inside an operation: checks, recorder hand-off, debug override, Execute. An empty command
+    // only reads a reply (the greeting or the end of a transfer).
+    bool Send(const std::string& command, bool showInConsole, bool showInBrowser, bool record);
+    // A public send: refuses while busy, when not connected, and an empty command.
+    bool SendFromCaller(const std::string& command, bool showInConsole, bool showInBrowser, bool record);
+    // Back to Not connected after the channel is gone: name, counters.
+    void ResetSession();
+
+    ReplyPane* m_consolePane = nullptr;
+    ReplyPane* m_browserPane = nullptr;
+    RecorderSink* m_recorder = nullptr;
+};

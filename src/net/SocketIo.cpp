@@ -1,0 +1,197 @@
+#include "net/SocketIo.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace sitekeep {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The observer runs somewhat more often than promised, so that time spent between waits does not
+// stretch the gap past 100 ms.
+constexpr milliseconds kTick{50};
+
+bool MakeNonBlocking(int fd)
+{
+    int flags = ::fcntl(fd, F_GETFL, 0);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+std::string AddressText(const sockaddr_storage& address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+        if (::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text))
+            return text;
+    } else if (address.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+        if (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr)) {
+            if (::inet_ntop(AF_INET, &v6->sin6_addr.s6_addr[12], text, sizeof text))
+                return text;
+        } else if (::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text)) {
+            return text;
+        }
+    }
+    return {};
+}
+
+// One connect attempt on a fresh socket, bounded by the deadline.
+int ConnectOne(const addrinfo& ai, Clock::time_point deadline, const WaitPolicy& policy, bool& noSocket)
+{
+    int fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC, ai.ai_protocol);
+    if (fd < 0 || !MakeNonBlocking(fd)) {
+        CloseSocket(fd);
+        noSocket = true;
+        return -1;
+    }
+    noSocket = false;
+    if (::connect(fd, ai.ai_addr, ai.ai_addrlen) == 0)
+        return fd;
+    if (errno != EINPROGRESS) {
+        CloseSocket(fd);
+        return -1;
+    }
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (WaitForSocket(fd, POLLOUT, left, policy) != WaitResult::Ready ||
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        CloseSocket(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+void WaitPolicy::Tick() const
+{
+    auto now = Clock::now();
+    if (now - lastTick < kTick)
+        return;
+    lastTick = now;
+    if (observer)
+        observer();
+}
+
+WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPolicy& policy)
+{
+    auto deadline = Clock::now() + limit;
+    for (;;) {
+        policy.Tick();
+        auto now = Clock::now();
+        if (now >= deadline)
+            return WaitResult::TimedOut;
+        auto slice = std::min(std::chrono::duration_cast<milliseconds>(deadline - now), kTick);
+        pollfd p{fd, events, 0};
+        int n = ::poll(&p, 1, static_cast<int>(std::max<milliseconds::rep>(slice.count(), 1)));
+        if (n < 0 && errno != EINTR)
+            return WaitResult::Failed;
+        if (n > 0) {
+            // An error or hang-up is "ready" too: the read or write that follows reports it.
+            return WaitResult::Ready;
+        }
+    }
+}
+
+int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool& noSocket)
+{
+    noSocket = false;
+    if (port <= 0 || port > 65535)
+        return -1;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* list = nullptr;
+    // A name lookup cannot be bounded with poll(); numeric addresses, the usual case, need none.
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0)
+        return -1;
+    auto deadline = Clock::now() + policy.connectTimeout;
+    int fd = -1;
+    for (addrinfo* ai = list; ai && fd < 0 && Clock::now() < deadline; ai = ai->ai_next)
+        fd = ConnectOne(*ai, deadline, policy, noSocket);
+    ::freeaddrinfo(list);
+    if (fd >= 0) {
+        int one = 1;
+        // Commands are single small writes that wait for a reply; Nagle would only delay them.
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    return fd;
+}
+
+int ListenTcp(int& port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof address;
+    if (!MakeNonBlocking(fd) || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 5) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        CloseSocket(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+int AcceptFrom(int listener, const std::string& allowedPeer, const WaitPolicy& policy)
+{
+    auto deadline = Clock::now() + policy.inactivityTimeout;
+    for (;;) {
+        auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || WaitForSocket(listener, POLLIN, left, policy) != WaitResult::Ready)
+            return -1;
+        int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return -1;
+        }
+        if (PeerAddress(fd) == allowedPeer)
+            return fd;
+        CloseSocket(fd); // someone else on the network guessed the port
+    }
+}
+
+std::string LocalAddress(int fd)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    return AddressText(address);
+}
+
+std::string PeerAddress(int fd)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    return AddressText(address);
+}
+
+void CloseSocket(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+} // namespace sitekeep

@@ -1,0 +1,58 @@
+#include "net/CommandText.h"
+
+#include <gtest/gtest.h>
+
+using namespace sitekeep;
+
+TEST(CommandText, SiteNormalisationRemovesOnlyLeadingPrefixes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"site who", "SITE who"},
+        {"WHO", "SITE WHO"},
+        {"SITE site who", "SITE who"},
+        {"Site SITE nuke x 3", "SITE nuke x 3"},
+        {"SiTe who", "SITE SiTe who"}, // other spellings stay
+        {"SITE MSG bob visit our site today", "SITE MSG bob visit our site today"},
+        {"SITEWHO", "SITE SITEWHO"},
+        {"", ""},
+        {"SITE ", ""},
+        {"site Site SITE ", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(NormaliseSiteCommand(in), out) << in;
+}
+
+TEST(CommandText, PasswordsAreMaskedForDisplay)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"PASS hunter2", "PASS ********"},
+        {"pass two words", "pass ********"},
+        {"SITE CHPASS bob s3cret", "SITE CHPASS bob ********"},
+        {"site chpass bob  s3 cret", "site chpass bob  ********"},
+        {"CHPASS bob s3cret", "CHPASS bob ********"},
+        {"SITE CHANGE bob PASSWD s3cret", "SITE CHANGE bob PASSWD ********"},
+        {"SITE CHANGE bob ratio 3", "SITE CHANGE bob ratio 3"},
+        {"SITE ADDUSER bob s3cret *@10.0.0.1 ident@host", "SITE ADDUSER bob ******** *@10.0.0.1 ident@host"},
+        {"SITE GADDUSER staff bob s3cret *@1.2.3.4", "SITE GADDUSER staff bob ******** *@1.2.3.4"},
+        {"SITE CHPASS bob", "SITE CHPASS bob"}, // nothing to hide
+        {"SITE PASS x", "SITE PASS x"},         // not a logon command
+        {"SITE WHO", "SITE WHO"},
+        {"USER bob", "USER bob"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(MaskSecrets(in), out) << in;
+}
+
+TEST(CommandText, LineBreaksAndLeadingNumbers)
+{
+    EXPECT_TRUE(HasLineBreak("a\r\nb"));
+    EXPECT_TRUE(HasLineBreak("a\n"));
+    EXPECT_TRUE(HasLineBreak("\ra"));
+    EXPECT_FALSE(HasLineBreak("SITE WHO"));
+    EXPECT_EQ(LeadingNumber("21"), 21);
+    EXPECT_EQ(LeadingNumber("2121x"), 2121);
+    EXPECT_EQ(LeadingNumber("ftp"), 0);
+    EXPECT_EQ(LeadingNumber(""), 0);
+    EXPECT_EQ(LeadingNumber("-5"), -5);
+    EXPECT_EQ(LeadingNumber("99999999999"), 0);
+}

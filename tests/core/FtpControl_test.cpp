@@ -1,0 +1,425 @@
+#include "net/FtpControl.h"
+#include "net/RecorderSink.h"
+#include "store/AppSettings.h"
+#include "store/SiteEntry.h"
+#include "support/CapturePane.h"
+#include "support/ScriptedFtpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using sitekeep::test::CapturePane;
+using sitekeep::test::ScriptedFtpServer;
+
+namespace {
+
+class Recorder : public RecorderSink
+{
+public:
+    void RecordCommand(const std::string& command) override { m_commands.push_back(command); }
+    std::vector<std::string> m_commands;
+};
+
+SiteEntry Site(int port, const std::string& ftpd = "glFTPD", const std::string& defPath = "")
+{
+    SiteEntry site;
+    site.name = "alpha";
+    site.ip = "127.0.0.1";
+    site.port = std::to_string(port);
+    site.user = "bob";
+    site.passw = "secret";
+    site.ftpd = ftpd;
+    site.defPath = defPath;
+    return site;
+}
+
+// A port on loopback where nothing listens.
+int ClosedPort()
+{
+    int port = 0;
+    {
+        ScriptedFtpServer probe;
+        port = probe.Port();
+    }
+    return port;
+}
+
+class FtpControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_ftp.SetOwner(&m_settings);
+        m_ftp.SetConsolePane(&m_console);
+        m_ftp.SetBrowserPane(&m_browser);
+        m_ftp.SetRecorder(&m_recorder);
+        m_ftp.SetTimeouts(2s, 400ms);
+    }
+
+    // Logs on to the server after its script has been written.
+    bool ConnectTo(ScriptedFtpServer& server, const SiteEntry& site)
+    {
+        server.Start();
+        return m_ftp.Connect(site);
+    }
+
+    AppSettings m_settings;
+    CapturePane m_console;
+    CapturePane m_browser;
+    Recorder m_recorder;
+    CFtpControl m_ftp;
+};
+
+TEST_F(FtpControlTest, RepliesAreFramedAsRfc959Says)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        size_t pieceSize;
+        std::string reply;
+        bool result;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"multi-line", "230-Welcome\r\n230-\r\n230 Logged in.\r\n", 0, "230-Welcome\n230-\n230 Logged in.\n", true,
+         "230 Logged in."},
+        {"single line", "230 Logged in.\r\n", 0, "230 Logged in.\n", true, "230 Logged in."},
+        {"three characters", "230\r\n", 0, "230\n", true, "230"},
+        {"inner lines", "230-a\r\n220 x\r\n230\r\n231 y\r\n230 end\r\n", 0, "230-a\n220 x\n230\n231 y\n230 end\n", true,
+         "230 end"},
+        {"empty lines skipped", "200-a\r\n\r\n\r\n200 b\r\n", 0, "200-a\n200 b\n", true, "200 b"},
+        {"bare LF", "200-a\n200 b\n", 0, "200-a\n200 b\n", true, "200 b"},
+        {"one byte at a time", "211-Status\r\n x\r\n211 End\r\n", 1, "211-Status\n x\n211 End\n", true, "211 End"},
+        {"class 5", "550-No\r\n550 such file\r\n", 0, "550-No\n550 such file\n", false, "550 such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret").Expect("STAT").Send(c.bytes, c.pieceSize);
+        CFtpControl ftp;
+        ftp.SetTimeouts(2s, 400ms);
+        server.Start();
+        ASSERT_TRUE(ftp.Connect(Site(server.Port())));
+        EXPECT_EQ(ftp.SendCommandUnrecorded("STAT", false, false), c.result);
+        EXPECT_EQ(ftp.m_reply, c.reply);
+        EXPECT_EQ(ftp.m_consoleReply, c.reply);
+        EXPECT_EQ(ftp.m_status, c.status);
+        EXPECT_EQ(ftp.m_replyClass, c.reply[0] - '0');
+        EXPECT_TRUE(server.Finish()) << server.Report();
+    }
+}
+
+TEST_F(FtpControlTest, EmptyFirstLineEndsTheReplyAndKeepsTheClass)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("NOOP").Send("\r\n").Expect("NOOP").Reply("200 ok");
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
+    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
+    EXPECT_EQ(m_ftp.m_reply, "");
+    EXPECT_EQ(m_ftp.m_replyClass, 2); // from "230" of the logon
+    // The connection is still in step: the next reply is read whole.
+    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
+    EXPECT_EQ(m_ftp.m_reply, "200 ok\n");
+    EXPECT_TRUE(server.Finish()) << server.Report();
+}
+
+TEST_F(FtpControlTest, SendOperationsNormaliseRecordAndEcho)
+{
+    m_settings.recording = 1;
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret");
+    server.Expect("SITE who").Reply("200 a");
+    server.Expect("SITE nuke x 3").Reply("200 b");
+    server.Expect("SITE WHO").Reply("200 c");
+    server.Expect("SITE MSG bob visit our site today").Reply("200 d");
+    server.Expect("CWD /x").Reply("250 e");
+    server.Expect("NOOP").Reply("200 f");
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
+    m_console.Clear();
+
+    EXPECT_TRUE(m_ftp.SendSiteCommand("site who", true, false));
+    EXPECT_TRUE(m_ftp.SendSiteCommand("Site SITE nuke x 3", false, true));
+    EXPECT_TRUE(m_ftp.SendSiteCommandUnrecorded("WHO", false, false));
+    EXPECT_TRUE(m_ftp.SendSiteCommandUnrecorded("SITE MSG bob visit our site today", false, false));
+    EXPECT_TRUE(m_ftp.SendCommand("CWD /x", false, false));
+    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
+    EXPECT_TRUE(server.Finish()) << server.Report();
+
+    EXPECT_EQ(m_recorder.m_commands, (std::vector<std::string>{"SITE who", "SITE nuke x 3", "CWD /x"}));
+    // Console: own command in "owntextcolor", reply in "servertextcolor"; browser: both in the server colour.
+    ASSERT_EQ(m_console.m_entries.size(), 2u);
+    EXPECT_EQ(m_console.m_entries[0].text, "SITE who\n");
+    EXPECT_EQ(m_console.m_entries[0].colour, m_settings.owntextcolor);
+    EXPECT_EQ(m_console.m_entries[0].windowBuffer, m_settings.windowbuffer);
+    EXPECT_EQ(m_console.m_entries[1].text, "200 a\n");
+    EXPECT_EQ(m_console.m_entries[1].colour, m_settings.servertextcolor);
+    EXPECT_EQ(m_browser.Text(), "SITE nuke x 3\n200 b\n");
+    EXPECT_EQ(m_browser.m_entries[0].colour, m_settings.servertextcolor);
+}
+
+TEST_F(FtpControlTest, DebugFlagShowsEverythingInBothPanes)
+{
+    m_settings.debug = true;
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("SITE WHO").Send("200-x\r\n200 y\r\n");
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
+    m_console.Clear();
+    EXPECT_TRUE(m_ftp.SendSiteCommandUnrecorded("WHO", false, false));
+    EXPECT_EQ(m_console.Text(), "SITE WHO\n200-x\n200 y\n");
+    EXPECT_EQ(m_browser.Text(), "SITE WHO\n200-x\n200 y\n");
+    EXPECT_TRUE(server.Finish()) << server.Report();
+}
+
+TEST_F(FtpControlTest, SecretsAreMaskedInThePanesButRecordedInFull)
+{
+    m_settings.recording = 1;
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("SITE CHPASS amy n3w pass").Reply("200 Password changed.");
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
+    EXPECT_TRUE(m_ftp.SendSiteCommand("CHPASS amy n3w pass", true, true));
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(m_recorder.m_commands, (std::vector<std::string>{"SITE CHPASS amy n3w pass"}));
+    EXPECT_EQ(m_console.m_entries.back().text, "200 Password changed.\n");
+    for (const CapturePane* pane : {&m_console, &m_browser}) {
+        EXPECT_EQ(pane->Text().find("n3w"), std::string::npos) << pane->Text();
+        EXPECT_NE(pane->Text().find("SITE CHPASS amy ********\n"), std::string::npos) << pane->Text();
+    }
+}
+
+TEST_F(FtpControlTest, LogonShowsRepliesButNeverItsCommandsOrTheGreeting)
+{
+    m_settings.debug = true; // forces panes for the send operations only
+    ScriptedFtpServer server;
+    server.Reply("220-Hidden greeting").Reply("220 ready");
+    server.Expect("USER bob").Reply("331 Password required");
+    server.Expect("PASS secret").Reply("332 Need account");
+    server.Expect("ACCT ").Reply("230 Logged in");
+    server.Expect("CWD /site/incoming").Reply("250 CWD ok");
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port(), "glFTPD", "/site/incoming")));
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(m_console.Text(),
+              "331 Password required\n332 Need account\n230 Logged in\nCWD /site/incoming\n250 CWD ok\n");
+    EXPECT_EQ(m_browser.Text(), "CWD /site/incoming\n250 CWD ok\n");
+    EXPECT_TRUE(m_ftp.m_connected);
+    EXPECT_EQ(m_ftp.m_siteName, "alpha");
+    EXPECT_EQ(m_ftp.m_defaultPath, "/site/incoming");
+    EXPECT_TRUE(m_ftp.m_onlineTime.IsRunning());
+    EXPECT_TRUE(m_ftp.m_idleTime.IsRunning());
+}
+
+TEST_F(FtpControlTest, AccountAskedTwiceEndsTheLogon)
+{
+    ScriptedFtpServer server;
+    server.Reply("220 ready").Expect("USER bob").Reply("331 pw").Expect("PASS secret").Reply("332 acct");
+    server.Expect("ACCT ").Reply("332 still no");
+    EXPECT_FALSE(ConnectTo(server, Site(server.Port())));
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(m_ftp.m_status, "Unable to create socket");
+    EXPECT_EQ(m_console.m_entries.back().text, "Unable to create socket\n");
+    EXPECT_EQ(m_console.m_entries.back().colour, CFtpControl::kRed);
+    EXPECT_EQ(m_console.m_entries.back().windowBuffer, 0);
+    EXPECT_FALSE(m_ftp.m_connected);
+    EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
+}
+
+TEST_F(FtpControlTest, DaemonCodeComesFromTheExactFtpdText)
+{
+    struct Case
+    {
+        const char* ftpd;
+        int code; // after the logon; unknown texts keep the code of the previous one
+    };
+    m_settings.recording = 1;
+    EXPECT_EQ(m_ftp.m_daemonType, 100);
+    for (const Case& c : {Case{"glftpd", 100}, Case{"glFTPD", 101}, Case{"RaidenFTPD", 102}, Case{"IOFTPD", 103},
+                          Case{"G6 ", 103}, Case{"G6", 104}}) {
+        SCOPED_TRACE(c.ftpd);
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret").Expect("QUIT").Reply("221 Bye");
+        ASSERT_TRUE(ConnectTo(server, Site(server.Port(), c.ftpd)));
+        EXPECT_EQ(m_ftp.m_daemonType, c.code);
+        EXPECT_EQ(m_settings.recording, c.code == 104 ? 0 : 1); // G6 switches recording off
+        m_ftp.Disconnect();
+        EXPECT_TRUE(server.Finish()) << server.Report();
+    }
+}
+
+TEST_F(FtpControlTest, DisconnectQuitsClearsThePanesAndStopsTheCounters)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("QUIT").Reply("221 Goodbye.");
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
+    m_ftp.Disconnect();
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_FALSE(m_ftp.m_connected);
+    EXPECT_EQ(m_ftp.m_status, "221 Goodbye.");
+    EXPECT_EQ(m_console.m_clears, 1);
+    EXPECT_EQ(m_browser.m_clears, 1);
+    EXPECT_TRUE(m_console.m_entries.empty());
+    EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
+    EXPECT_FALSE(m_ftp.m_onlineTime.IsRunning());
+    EXPECT_EQ(m_ftp.m_onlineTime.Value(), 0);
+    EXPECT_FALSE(m_ftp.SendCommand("NOOP", true, true)); // refused: not connected
+
+    // A second Disconnect has nothing to do: no QUIT, no clearing.
+    m_console.Append("kept\n", 0, 0);
+    m_ftp.Disconnect();
+    EXPECT_EQ(m_console.m_clears, 1);
+    EXPECT_EQ(m_console.Text(), "kept\n");
+    EXPECT_EQ(server.Commands().back(), "QUIT");
+}
+
+TEST_F(FtpControlTest, UnreachableServerFailsWithTheConnectTexts)
+{
+    EXPECT_FALSE(m_ftp.Connect(Site(ClosedPort())));
+    EXPECT_EQ(m_ftp.m_status, "Unable to connect to server");
+    ASSERT_EQ(m_console.m_entries.size(), 1u);
+    EXPECT_EQ(m_console.m_entries[0].text, "Connection failed (Connection timed out)\n");
+    EXPECT_EQ(m_console.m_entries[0].colour, 0x000000FFu);
+    EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
+
+    SiteEntry badPort = Site(0);
+    badPort.port = "ftp";
+    EXPECT_FALSE(m_ftp.Connect(badPort));
+    EXPECT_EQ(m_ftp.m_status, "Unable to connect to server");
+}
+
+TEST_F(FtpControlTest, GreetingThatIsNot2xxRefusesAndClosesTheChannel)
+{
+    ScriptedFtpServer server;
+    server.Reply("421 Too many users").Silence();
+    EXPECT_FALSE(ConnectTo(server, Site(server.Port())));
+    EXPECT_EQ(m_ftp.m_status, "421 Too many users");
+    EXPECT_EQ(m_console.Text(), "Connection failed (Connection refused)\n");
+    // The channel is closed at once: the server sees the end of the connection, and nothing was sent.
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_TRUE(server.Commands().empty());
+}
+
+TEST_F(FtpControlTest, RejectedLogonShowsTheReplyAndClosesTheChannel)
+{
+    ScriptedFtpServer server;
+    server.Reply("220 ready").Expect("USER bob").Reply("331 pw").Expect("PASS secret").Reply("530 Login incorrect.");
+    server.Silence();
+    EXPECT_FALSE(ConnectTo(server, Site(server.Port())));
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(m_ftp.m_status, "530 Login incorrect.");
+    EXPECT_EQ(m_console.Text(), "331 pw\n530 Login incorrect.\n");
+    EXPECT_FALSE(m_ftp.m_connected);
+}
+
+TEST_F(FtpControlTest, ServerClosingMidReplyFailsWithNetworkError)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("SITE USERS").Send("200-first\r\n200-sec").CloseConnection();
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
+    EXPECT_FALSE(m_ftp.SendSiteCommand("USERS", true, false));
+    EXPECT_EQ(m_ftp.m_status, "Network error");
+    EXPECT_EQ(m_ftp.m_reply, "200-first\n");
+    EXPECT_EQ(m_console.m_entries.back().text, "200-first\n");
+    EXPECT_TRUE(m_ftp.m_connected); // only Disconnect clears it after a lost connection
+    EXPECT_TRUE(server.Finish()) << server.Report();
+}
+
+TEST_F(FtpControlTest, SilentServerFailsWithinTheTimeoutAndDropsTheConnection)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("SITE WHO").Send("200-Users online\r\n").Silence();
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
+    int ticks = 0;
+    bool refused = false;
+    m_ftp.SetWaitObserver([&] {
+        ++ticks;
+        // While the reply is awaited, any other send (the anti-idle timer, say) is refused at once.
+        refused = !m_ftp.SendCommandUnrecorded("NOOP", false, false);
+        EXPECT_TRUE(m_ftp.IsBusy());
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_ftp.SendSiteCommand("WHO", true, false));
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, 5s); // the 400 ms inactivity timeout, not forever
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(m_ftp.IsBusy());
+    EXPECT_EQ(m_ftp.m_status, "Network error");
+    EXPECT_FALSE(m_ftp.m_connected);
+    EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
+    EXPECT_FALSE(m_ftp.m_onlineTime.IsRunning());
+    EXPECT_EQ(m_console.m_entries.back().text, "Connection closed (no complete reply from server)\n");
+    EXPECT_EQ(m_console.m_entries.back().colour, CFtpControl::kRed);
+    EXPECT_TRUE(server.Finish()) << server.Report(); // the client closed its end
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER bob", "PASS secret", "SITE WHO"}));
+}
+
+TEST_F(FtpControlTest, CommandsThatWouldBreakTheStreamAreNotSent)
+{
+    m_settings.recording = 1;
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("NOOP").Reply("200 still in step");
+    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
+    m_console.Clear();
+    for (const char* command : {"MSG bob hi\r\nDELE x", "WHO\n", "KICK\rx"}) {
+        EXPECT_FALSE(m_ftp.SendSiteCommand(command, true, true));
+        EXPECT_EQ(m_ftp.m_status, "Command not sent: it contains a line break");
+        EXPECT_FALSE(m_ftp.SendCommand(command, true, true));
+    }
+    for (const char* command : {"", "SITE ", "site Site SITE "}) {
+        EXPECT_FALSE(m_ftp.SendSiteCommand(command, true, true));
+        EXPECT_EQ(m_ftp.m_status, "Command not sent: it is empty");
+    }
+    EXPECT_FALSE(m_ftp.SendCommandUnrecorded("", true, true));
+    EXPECT_TRUE(m_console.m_entries.empty());
+    EXPECT_TRUE(m_recorder.m_commands.empty());
+    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
+    EXPECT_TRUE(server.Finish()) << server.Report();
+}
+
+TEST_F(FtpControlTest, OversizedRepliesAreAbandoned)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    std::string manyLines;
+    const std::string line = "200-" + std::string(1020, 'x') + "\r\n";
+    while (manyLines.size() <= CFtpConnection::kMaxReply + CFtpConnection::kMaxReply / 16)
+        manyLines += line;
+    const Case cases[] = {
+        {"line over 64 KiB", "200-" + std::string(64 * 1024, 'x') + "\r\n200 end\r\n"},
+        {"reply over 64 MiB", manyLines + "200 end\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret").Expect("SITE USERS").Send(c.bytes);
+        CapturePane console;
+        CFtpControl ftp;
+        ftp.SetConsolePane(&console);
+        ftp.SetTimeouts(2s, 2s);
+        server.Start();
+        ASSERT_TRUE(ftp.Connect(Site(server.Port())));
+        EXPECT_FALSE(ftp.SendSiteCommandUnrecorded("USERS", false, false));
+        EXPECT_EQ(ftp.m_status, "Network error");
+        EXPECT_FALSE(ftp.m_connected);
+        EXPECT_EQ(console.m_entries.back().text, "Connection closed (no complete reply from server)\n");
+    }
+}
+
+TEST_F(FtpControlTest, NothingIsSentWhileNotConnected)
+{
+    EXPECT_FALSE(m_ftp.SendSiteCommand("WHO", true, true));
+    EXPECT_FALSE(m_ftp.SendSiteCommandUnrecorded("WHO", true, true));
+    EXPECT_FALSE(m_ftp.SendCommand("NOOP", true, true));
+    EXPECT_FALSE(m_ftp.SendCommandUnrecorded("NOOP", true, true));
+    EXPECT_EQ(m_ftp.m_status, "");
+    EXPECT_TRUE(m_console.m_entries.empty());
+    m_ftp.Disconnect();
+    EXPECT_EQ(m_console.m_clears, 0);
+}
+
+} // namespace

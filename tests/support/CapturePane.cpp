@@ -1,0 +1,24 @@
+#include "support/CapturePane.h"
+
+namespace sitekeep::test {
+
+void CapturePane::Append(const std::string& text, uint32_t colour, int windowBuffer)
+{
+    m_entries.push_back({text, colour, windowBuffer});
+}
+
+void CapturePane::Clear()
+{
+    m_entries.clear();
+    ++m_clears;
+}
+
+std::string CapturePane::Text() const
+{
+    std::string text;
+    for (const Entry& entry : m_entries)
+        text += entry.text;
+    return text;
+}
+
+} // namespace sitekeep::test

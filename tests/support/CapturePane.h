@@ -1,0 +1,32 @@
+#pragma once
+
+#include "net/ReplyPane.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sitekeep::test {
+
+// A reply pane that keeps what it is given, for tests to inspect.
+class CapturePane : public ReplyPane
+{
+public:
+    struct Entry
+    {
+        std::string text;
+        uint32_t colour;
+        int windowBuffer;
+    };
+
+    void Append(const std::string& text, uint32_t colour, int windowBuffer) override;
+    void Clear() override;
+
+    // Every text appended since the last Clear, joined.
+    std::string Text() const;
+
+    std::vector<Entry> m_entries;
+    int m_clears = 0;
+};
+
+} // namespace sitekeep::test
