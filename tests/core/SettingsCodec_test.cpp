@@ -151,6 +151,9 @@ TEST(SettingsCodec, PairSplitsAtTheFirstSeparatorOutsideUtf8)
         {"\xF4\x90\xA4x", "\xF4\x90", "x"},
         {"\xE2\xA4", "\xE2", ""},
         {"a\xA4\xA4", "a", "\xA4"},
+        // The price of the rule: a Latin-1 "Ü" (DC) right before the separator reads as the UTF-8 letter
+        // DC A4, so that command and caption stay together.
+        {"SITE M\xDC\xA4x", "SITE M\xDC\xA4x", ""},
     };
     for (const Case& c : cases) {
         auto [first, second] = SplitPair(c.text);
