@@ -1,0 +1,1 @@
+"""Sitekeep's FTP daemon simulator (glFTPD, RaidenFTPD, ioFTPD, G6) on pyftpdlib."""

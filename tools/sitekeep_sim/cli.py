@@ -1,0 +1,128 @@
+"""Command line of the simulator: build a site, serve it until told to stop."""
+
+import argparse
+import logging
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import time
+
+from . import generate, vfs
+from .server import Recorder, make_server
+
+PERSONALITIES = ("glftpd", "raidenftpd", "ioftpd", "g6")
+MAX_USERS = 50000
+
+
+def personality_class(name):
+    if name == "glftpd":
+        from .glftpd import Glftpd
+        return Glftpd
+    if name == "raidenftpd":
+        from .raidenftpd import RaidenFtpd
+        return RaidenFtpd
+    if name == "ioftpd":
+        from .ioftpd import IoFtpd
+        return IoFtpd
+    from .g6 import G6
+    return G6
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(prog="sitekeep-sim",
+                                description="FTP daemon simulator for Sitekeep's tests and demo.")
+    p.add_argument("--daemon", choices=PERSONALITIES, default="glftpd",
+                   help="which daemon to speak (default glftpd)")
+    p.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0 = any free port)")
+    p.add_argument("--port-file", help="write the port taken to this file")
+    p.add_argument("--users", type=int, default=0, help="grow the site to N users (up to 50000)")
+    p.add_argument("--groups", type=int, default=0, help="grow the site to N groups")
+    p.add_argument("--latency", type=int, default=0, metavar="MS", help="delay every reply by MS")
+    p.add_argument("--login", default="demo:demo", metavar="USER:PASS",
+                   help="the one account that can log on (default demo:demo)")
+    p.add_argument("--record", metavar="PATH", help="append every command received to PATH")
+    p.add_argument("--root", metavar="DIR",
+                   help="build the site tree in DIR (missing or empty) or reuse a tree made there before")
+    p.add_argument("--verbose", action="store_true", help="log every command and reply to stderr")
+    args = p.parse_args(argv)
+    user, sep, password = args.login.partition(":")
+    if not sep or not user or not password or " " in user:
+        p.error("--login takes USER:PASS")
+    args.login = (user, password)
+    if not 0 <= args.users <= MAX_USERS:
+        p.error("--users takes 0 to %d" % MAX_USERS)
+    if not 0 <= args.groups <= 10000:
+        p.error("--groups takes 0 to 10000")
+    if not 0 <= args.port <= 65535:
+        p.error("--port takes 0 to 65535")
+    if not 0 <= args.latency <= 60000:
+        p.error("--latency takes 0 to 60000")
+    return args
+
+
+def build_site(args, root, fresh):
+    now = time.time()
+    state = generate.build_state(now, args.login, args.users, args.groups)
+    tree = vfs.SiteTree(root)
+    if fresh:
+        nuked = vfs.build_tree(tree, state, now)
+        size = tree.size_kb(os.path.join(tree.root, nuked))
+        generate.add_nuke(state, "/" + nuked.replace(vfs.NUKED_PREFIX, ""), "heidi", now - 3 * 86400 + 600,
+                          3, "bad.dirname", size, "dave")
+    else:
+        vfs.scan_owners(tree)
+    return state, tree
+
+
+class Stop(KeyboardInterrupt):
+    """Raised by the signal handlers.
+
+    asyncore's dispatch swallows every exception but KeyboardInterrupt,
+    SystemExit and ExitNow, whichever handler happens to run when the
+    signal arrives; so the stop request must be one of those.
+    """
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    logging.basicConfig(level=logging.DEBUG if args.verbose else logging.WARNING,
+                        format="sitekeep-sim: %(message)s")
+    temp = None
+    if args.root:
+        root = os.path.abspath(args.root)
+        fresh = vfs.prepare_root(root)
+    else:
+        temp = tempfile.mkdtemp(prefix="sitekeep-sim-")
+        root, fresh = temp, True
+    recorder = Recorder(args.record)
+    server = None
+    try:
+        state, tree = build_site(args, root, fresh)
+        personality = personality_class(args.daemon)(state, tree)
+        server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port)
+        port = server.address[1]
+
+        def stop(signum, frame):
+            raise Stop()
+
+        signal.signal(signal.SIGTERM, stop)
+        signal.signal(signal.SIGINT, stop)
+        if args.port_file:
+            tmp = args.port_file + ".tmp"
+            with open(tmp, "w") as f:
+                f.write("%d\n" % port)
+            os.replace(tmp, args.port_file)
+        print("PORT %d" % port, flush=True)
+        try:
+            server.serve_forever(timeout=0.5, handle_exit=False)
+        except Stop:
+            pass
+    finally:
+        if server is not None:
+            server.close_all()
+        recorder.close()
+        if temp is not None:
+            shutil.rmtree(temp, ignore_errors=True)
+    return 0

@@ -1,0 +1,174 @@
+"""The FTP side: a pyftpdlib handler that hands SITE commands to a personality.
+
+Everything but SITE (logon, PWD, CWD, PASV/PORT, LIST, RETR) is pyftpdlib's
+own; the handler adds the daemon's greeting, the glFTPD-style PWD reply,
+the record of commands, the reply delay and the users-online bookkeeping.
+"""
+
+import collections
+import logging
+import threading
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+from .personality import Context
+from .vfs import make_fs_class
+
+logger = logging.getLogger("sitekeep-sim")
+
+
+def mask_command(line):
+    """The command as the record keeps it: passwords never reach the record."""
+    words = line.split(" ")
+    verb = words[0].upper()
+    if verb == "PASS":
+        return "PASS ********" if len(words) > 1 else line
+    if verb != "SITE" or len(words) < 2:
+        return line
+    sub = words[1].upper()
+    # Position of the password word in each command that carries one.
+    at = {"CHPASS": 3, "ADDUSER": 3, "GADDUSER": 4}.get(sub)
+    if sub == "CHANGE" and len(words) > 3 and words[3].upper() == "PASSWD":
+        at = 4
+    if at is None or len(words) <= at:
+        return line
+    return " ".join(words[:at] + ["********"] + words[at + 1:])
+
+
+class Recorder:
+    """Every command received, in order, in memory and optionally in a file."""
+
+    def __init__(self, path=None):
+        self.lines = []
+        self.lock = threading.Lock()
+        self.file = open(path, "a", encoding="utf-8") if path else None
+
+    def add(self, line):
+        masked = mask_command(line)
+        with self.lock:
+            self.lines.append(masked)
+            if self.file is not None:
+                self.file.write(masked + "\n")
+                self.file.flush()
+
+    def close(self):
+        if self.file is not None:
+            self.file.close()
+            self.file = None
+
+
+class SimHandler(FTPHandler):
+    # Set per server by make_server().
+    state = None
+    personality = None
+    recorder = None
+    latency = 0.0
+    auth_failed_timeout = 0.3
+    timeout = 900
+
+    def __init__(self, conn, server, ioloop=None):
+        self._pending = collections.deque()
+        self.session = None
+        super().__init__(conn, server, ioloop)
+
+    # --- greeting, logon, logoff -------------------------------------------
+
+    def handle(self):
+        self.on_connect()
+        if self._closed or self._closing:
+            return
+        lines = self.personality.greeting()
+        for line in lines[:-1]:
+            self.push(line + "\r\n")
+        self.respond(lines[-1])
+
+    def on_login(self, username):
+        self.session = self.state.open_session(username, self.remote_ip, handler=self)
+
+    def on_logout(self, username):
+        self._end_session()
+
+    def on_disconnect(self):
+        self._end_session()
+
+    def _end_session(self):
+        if self.session is not None:
+            self.state.close_session(self.session)
+            self.session = None
+
+    def kicked(self):
+        """Another session used KICK or KILL on this one."""
+        self.session = None
+        if not self._closed:
+            self.respond("421 You have been kicked off the site.")
+            self.close_when_done()
+
+    # --- commands ---------------------------------------------------------
+
+    def pre_process_command(self, line, cmd, arg):
+        self.recorder.add(line)
+        if self.session is not None:
+            self.session.last_active = time.time()
+        if self.latency <= 0:
+            self._dispatch(line, cmd, arg)
+            return
+        # Keep commands in order: each waits for the one before it.
+        self._pending.append((line, cmd, arg))
+        if len(self._pending) == 1:
+            self.ioloop.call_later(self.latency, self._run_pending, _errback=self.handle_error)
+
+    def _run_pending(self):
+        if self._closed or not self._pending:
+            return
+        line, cmd, arg = self._pending.popleft()
+        self._dispatch(line, cmd, arg)
+        if self._pending:
+            self.ioloop.call_later(self.latency, self._run_pending, _errback=self.handle_error)
+
+    def _dispatch(self, line, cmd, arg):
+        if cmd != "SITE":
+            super().pre_process_command(line, cmd, arg)
+            return
+        if not self.authenticated:
+            self.respond("530 Log in with USER and PASS first.")
+            return
+        name = self.session.user if self.session else self.username
+        ctx = Context(name, self.fs, self.session, self)
+        try:
+            lines = self.personality.site(ctx, arg).lines()
+        except Exception as err:  # a fault of the simulator, not of the client
+            logger.exception("SITE %s failed", arg)
+            lines = ["451 Simulator fault: %s" % type(err).__name__]
+        self.send_lines(lines)
+
+    def send_lines(self, lines):
+        # Build the whole reply before pushing so a large listing goes out in
+        # a few big writes rather than one per line.
+        if len(lines) > 1:
+            self.push("\r\n".join(lines[:-1]) + "\r\n")
+        self.respond(lines[-1])
+
+    def ftp_PWD(self, line):
+        # glFTPD's wording; the browser strips exactly " is current directory.".
+        self.respond('257 "%s" is current directory.' % self.fs.cwd.replace('"', '""'))
+
+
+def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0):
+    user, password = login
+    authorizer = DummyAuthorizer()
+    # Read-only for FTP itself: the tree changes only through SITE commands.
+    authorizer.add_user(user, password, tree.root, perm="elr",
+                        msg_login=personality.login_message(user))
+    handler = type("Handler", (SimHandler,), {
+        "authorizer": authorizer,
+        "abstracted_fs": make_fs_class(tree),
+        "state": state,
+        "personality": personality,
+        "recorder": recorder,
+        "latency": latency_ms / 1000.0,
+        "banner": "",
+    })
+    return FTPServer(("127.0.0.1", port), handler)

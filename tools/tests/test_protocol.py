@@ -1,0 +1,169 @@
+"""FTP side of the simulator: logon, listings and downloads, record, process."""
+
+import calendar
+import ftplib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from tests.harness import PYTHON, SIM, TIMEOUT, Simulator, SimTestCase, code, send
+
+
+def entries(lines):
+    """Listing lines split as the browser does: field 0, 2, 3, 4 and 8 onwards."""
+    out = {}
+    for line in lines:
+        f = line.split(None, 8)
+        out[f[8]] = {"attrs": f[0], "owner": f[2], "group": f[3], "size": f[4], "date": f[5:8]}
+    return out
+
+
+class Transfers(SimTestCase):
+    def listing(self, passive, path="/"):
+        self.ftp.set_pasv(passive)
+        self.ftp.cwd(path)
+        lines = []
+        self.ftp.retrlines("LIST -al", lines.append)
+        return entries(lines)
+
+    def test_listing_in_both_modes(self):
+        for passive in (True, False):
+            root = self.listing(passive)
+            self.assertTrue(root["APPS"]["attrs"].startswith("d"))
+            self.assertTrue(root["latest -> APPS/Cool.Tool.v2.0-TEAM"]["attrs"].startswith("l"))
+            self.assertEqual(["Mar", "01", "2001"], root[".message"]["date"])
+            self.assertRegex(root["APPS"]["date"][2], r"^\d\d:\d\d$")
+            self.assertNotIn(".sitekeep-sim", root)
+            requests = self.listing(passive, "/REQUESTS")
+            self.assertEqual(("bob", "users"), (requests["REQ-My Request With Blanks"]["owner"],
+                                                requests["REQ-My Request With Blanks"]["group"]))
+            month, day, year = self.listing(passive, "/ARCHIVE")["Classic.Game.v1.0-RAZOR"]["date"]
+            self.assertEqual(calendar.timegm((2001, 3, 1, 0, 0, 0)),
+                             calendar.timegm(time.strptime("%s %s %s" % (month, day, year), "%b %d %Y")))
+            release = self.listing(passive, "/APPS/Cool.Tool.v2.0-TEAM")
+            self.assertEqual({"cool.tool.v2.0-team.rar", "cool.tool.v2.0-team.r00", "cool.tool.v2.0-team.r01",
+                              "cool.tool.v2.0-team.nfo", "cool.tool.v2.0-team.sfv"}, set(release))
+
+    def test_retrieve_in_both_modes(self):
+        path = "/REQUESTS/REQ-My Request With Blanks"
+        for passive in (True, False):
+            self.ftp.set_pasv(passive)
+            self.ftp.cwd(path)
+            data = bytearray()
+            self.ftp.retrbinary("RETR read me first.txt", data.extend)
+            self.assertEqual(b"Please fill this request with the 2003 edition.\r\n", bytes(data))
+            nfo = bytearray()
+            self.ftp.retrbinary("RETR /APPS/Cool.Tool.v2.0-TEAM/cool.tool.v2.0-team.nfo", nfo.extend)
+            self.assertIn(b"Cool.Tool.v2.0-TEAM", nfo)
+        self.assertEqual(550, code(send(self.ftp, "RETR no-such-file")))
+
+    def test_pwd_cwd_cdup(self):
+        self.assertEqual('257 "/" is current directory.\n', send(self.ftp, "PWD"))
+        self.ftp.cwd("REQUESTS/REQ-My Request With Blanks")
+        self.assertEqual('257 "/REQUESTS/REQ-My Request With Blanks" is current directory.\n', send(self.ftp, "PWD"))
+        self.assertEqual(2, code(send(self.ftp, "CDUP")) // 100)
+        self.assertEqual('257 "/REQUESTS" is current directory.\n', send(self.ftp, "PWD"))
+        self.ftp.cwd("/latest")  # a link to a release directory
+        self.assertEqual(2, code(send(self.ftp, "CWD ../../..")) // 100)
+        self.assertEqual('257 "/" is current directory.\n', send(self.ftp, "PWD"))
+        self.ftp.cwd("/APPS/Cool.Tool.v2.0-TEAM")
+        # The tree is read-only over plain FTP: only SITE commands change it.
+        self.assertEqual(550, code(send(self.ftp, "DELE cool.tool.v2.0-team.nfo")))
+
+    def test_logon_rules(self):
+        with self.assertRaises(ftplib.error_perm):
+            self.sim.connect(password="wrong")
+        with self.assertRaises(ftplib.error_perm):
+            self.sim.connect(user="bob", password="secret-bob")
+        fresh = ftplib.FTP()
+        fresh.connect("127.0.0.1", self.sim.port, timeout=TIMEOUT)
+        try:
+            self.assertEqual(530, code(send(fresh, "SITE USERS")))
+        finally:
+            fresh.close()
+
+    def test_record_keeps_commands_in_order_without_passwords(self):
+        send(self.ftp, "SITE USER bob")
+        send(self.ftp, "SITE CHPASS carol hunter2")
+        send(self.ftp, "NOOP")
+        record = self.sim.recorded()
+        self.assertEqual(["SITE USER bob", "SITE CHPASS carol ********", "NOOP"], record[-3:])
+        self.assertIn("PASS ********", record)
+        self.assertNotIn("hunter2", "\n".join(record))
+        self.assertNotIn("PASS demo", record)
+
+
+class Process(unittest.TestCase):
+    def test_port_line_matches_port_file_and_sigterm_stops(self):
+        sim = Simulator()
+        port = sim.port
+        ftp = sim.connect()
+        try:
+            out, err = sim.stop()
+        finally:
+            ftp.close()
+        self.assertEqual(0, sim.proc.returncode, err)
+        self.assertEqual("PORT %d" % port, out.strip())
+
+    def test_latency_delays_replies_in_order(self):
+        sim = Simulator("--latency", "300")
+        try:
+            ftp = sim.connect()
+            ftp.putcmd("SITE TIME")
+            ftp.putcmd("PWD")
+            start = time.monotonic()
+            first, second = ftp.getmultiline(), ftp.getmultiline()
+            elapsed = time.monotonic() - start
+            ftp.close()
+        finally:
+            sim.stop()
+        self.assertIn("Server time", first)
+        self.assertTrue(second.startswith("257"))
+        self.assertGreaterEqual(elapsed, 0.5)  # two commands, each held back 300 ms
+
+    def test_login_option_and_root_reuse(self):
+        root = tempfile.mkdtemp(prefix="sitekeep-sim-root-")
+        try:
+            sim = Simulator("--root", root, "--login", "admin:pw123", "--daemon", "ioftpd")
+            try:
+                with self.assertRaises(ftplib.error_perm):
+                    sim.connect()
+                ftp = sim.connect("admin", "pw123")
+                send(ftp, "SITE WIPE -r /MP3")
+                ftp.close()
+            finally:
+                sim.stop()
+            self.assertFalse(os.path.exists(os.path.join(root, "MP3")))
+            self.assertTrue(os.path.isdir(os.path.join(root, "APPS")))
+            again = Simulator("--root", root, "--login", "admin:pw123")
+            try:
+                ftp = again.connect("admin", "pw123")
+                lines = []
+                ftp.retrlines("LIST -al", lines.append)
+                ftp.close()
+            finally:
+                again.stop()
+            names = set(entries(lines))
+            self.assertIn("APPS", names)
+            self.assertNotIn("MP3", names)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+
+    def test_refuses_a_foreign_root_and_bad_options(self):
+        foreign = tempfile.mkdtemp(prefix="sitekeep-sim-foreign-")
+        try:
+            with open(os.path.join(foreign, "keep.txt"), "w") as f:
+                f.write("not the simulator's")
+            for args in (["--root", foreign], ["--users", "50001"], ["--login", "nopassword"],
+                         ["--daemon", "wu-ftpd"]):
+                run = subprocess.run([PYTHON, SIM, "--port", "0"] + args, capture_output=True, text=True,
+                                     timeout=TIMEOUT)
+                self.assertNotEqual(0, run.returncode, args)
+                self.assertNotIn("PORT", run.stdout, args)
+            self.assertEqual(["keep.txt"], os.listdir(foreign))
+        finally:
+            shutil.rmtree(foreign, ignore_errors=True)
+
