@@ -1,11 +1,10 @@
-#include "ui/MainDlg.h"
+#include "ui/AdminApp.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    CMainDlg dlg;
-    dlg.show();
-    return app.exec();
+    CAdminApp admin;
+    return admin.Run(QApplication::arguments());
 }

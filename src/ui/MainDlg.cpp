@@ -1,7 +1,209 @@
 #include "ui/MainDlg.h"
 
-CMainDlg::CMainDlg(QWidget* parent) : QMainWindow(parent)
+#include "store/SiteStore.h"
+#include "store/StartPassword.h"
+#include "store/UserStore.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/SettingsLook.h"
+#include "toolkit/WaitObserver.h"
+#include "ui/ConnectionManager.h"
+#include "ui/MainLayout.h"
+#include "ui/MainMenus.h"
+#include "ui/MainTicker.h"
+#include "ui/MainTray.h"
+#include "ui/PageTabs.h"
+#include "ui/PasswordDlg.h"
+#include "ui/console/ReplyPaneWidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+constexpr const char* kWindowPosition = "WindowPosition";
+
+} // namespace
+
+CMainDlg::CMainDlg(const std::string& configDirectory, const std::string& tempDirectory, QWidget* parent)
+    : QMainWindow(parent), m_configDirectory(configDirectory)
 {
-    setWindowTitle(QStringLiteral("Tarn Sitekeep  Version: 0.9"));
+    setObjectName(QStringLiteral("mainDlg"));
+    m_oldFiles = CheckOldFiles(configDirectory);
+    m_settings.programDirectory = configDirectory;
+    m_settings.tempDirectory = tempDirectory;
+    m_settings.LoadSettings();
+
+    setWindowTitle(QStringLiteral("Tarn Sitekeep"));
+    setMinimumSize(1016, 720);
     resize(1016, 720);
+    m_layout = new CMainLayout(this);
+    setCentralWidget(m_layout);
+    m_menus = new CMainMenus(this);
+    m_tray = new CMainTray(this, m_menus->TrayMenu(), this);
+    m_waitObserver = new CWaitObserver(
+        this, [this] { return m_ftp.IsBusy(); }, this);
+    m_ticker = new CMainTicker(this, m_layout->InfoEdit(), m_ftp, m_settings, m_clock, this);
+    m_ticker->SetWaitObserver(m_waitObserver);
+    connect(m_waitObserver, &CWaitObserver::waitEnded, this, &CMainDlg::UpdateTitle);
+}
+
+CMainDlg::~CMainDlg()
+{
+    m_ftp.SetWaitObserver({});
+}
+
+bool CMainDlg::Initialise()
+{
+    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon));
+    if (m_oldFiles) {
+        MessageBox::stop(this, QStringLiteral("Old File(s) Found"),
+                         QStringLiteral("Program will terminate, you need to upgrade the program files.\n"
+                                        "Use the included fileconverter to do so.\n"));
+        return false;
+    }
+    m_clock.SetNow();
+    m_clock.Start();
+    UpdateTitle();
+    ApplyLook();
+
+    m_ftp.SetOwner(&m_settings);
+    m_ftp.SetConsolePane(m_layout->ConsolePane());
+    m_ftp.SetBrowserPane(m_layout->BrowserPane());
+    m_ftp.m_sortColumn = 0;
+    m_ftp.m_sortAscending.fill(true);
+    m_ftp.SetWaitObserver([this] { m_waitObserver->Tick(); });
+
+    m_pageTabs = new CPageTabs(m_layout->PageTabs(), this);
+    m_connections = new CConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
+    m_connections->SetWaitObserver(m_waitObserver);
+    ConnectMenus();
+
+    if (!CheckStartPassword())
+        return false;
+    RestorePlacement();
+    m_ticker->UpdateInfo();
+    m_ticker->Start();
+    m_initialised = true;
+    return true;
+}
+
+void CMainDlg::AfterShown()
+{
+    if (m_settings.startwithsm == 1)
+        OpenSiteManager();
+}
+
+void CMainDlg::ApplyLook()
+{
+    m_layout->ConsolePane()->SetBackgroundColour(m_settings.backgroundtextcolor);
+    m_layout->BrowserPane()->SetBackgroundColour(m_settings.backgroundtextcolor);
+    m_layout->ConsolePane()->setFont(SettingsLook::Font(m_settings.mainfont));
+    m_layout->BrowserPane()->setFont(SettingsLook::Font(m_settings.bresponsefont));
+}
+
+bool CMainDlg::CheckStartPassword()
+{
+    return ::CheckStartPassword(m_settings.Registry(), m_settings, [] { return CPasswordDlg::Ask(nullptr); });
+}
+
+void CMainDlg::RestorePlacement()
+{
+    if (std::optional<std::string> stored = m_settings.Registry().ReadValue(kWindowPosition))
+        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*stored)));
+}
+
+void CMainDlg::ConnectMenus()
+{
+    const MainActions& a = m_menus->Actions();
+    connect(a.quickConnect, &QAction::triggered, this, &CMainDlg::QuickConnect);
+    connect(a.siteManager, &QAction::triggered, this, &CMainDlg::OpenSiteManager);
+    connect(a.disconnect, &QAction::triggered, this, &CMainDlg::Disconnect);
+    connect(a.exit, &QAction::triggered, this, &CMainDlg::Exit);
+    connect(a.onlineMonitor, &QAction::triggered, this, &CMainDlg::LaunchOnlineMonitor);
+    connect(a.about, &QAction::triggered, this, &CMainDlg::About);
+    // Their windows come with later work; until then the items are shown but cannot be chosen.
+    for (QAction* pending :
+         {a.commandBuilder, a.saveSessionBuffer, a.settings, a.checkForUpdate, a.checkPublicMessages, a.downloadLatest})
+        pending->setEnabled(false);
+}
+
+void CMainDlg::UpdateTitle()
+{
+    m_ticker->UpdateTitle();
+}
+
+void CMainDlg::QuickConnect()
+{
+    m_connections->QuickConnect();
+    UpdateTitle();
+}
+
+void CMainDlg::OpenSiteManager()
+{
+    m_connections->OpenSiteManager();
+    UpdateTitle();
+}
+
+void CMainDlg::Disconnect()
+{
+    m_connections->Disconnect();
+    UpdateTitle();
+    m_ticker->ResetAntiIdle();
+}
+
+void CMainDlg::Exit()
+{
+    m_connections->Disconnect();
+    m_tray->Restore();
+    close();
+}
+
+void CMainDlg::LaunchOnlineMonitor()
+{
+    m_connections->LaunchOnlineMonitor();
+}
+
+void CMainDlg::About()
+{
+    MessageBox::information(this, QStringLiteral("About Tarn Sitekeep"),
+                            QStringLiteral("Tarn Sitekeep\nVersion: ") + QStringLiteral(SITEKEEP_VERSION));
+    UpdateTitle();
+}
+
+void CMainDlg::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || !m_settings.traytotray)
+        return;
+    const bool siteKnown = m_ftp.m_siteName != CFtpControl::kNoSiteName;
+    const QString tooltip = CMainTray::Tooltip(siteKnown, QString::fromStdString(m_ftp.m_siteName));
+    // Hiding from inside the state change confuses some window managers; do it right after.
+    QTimer::singleShot(0, this, [this, tooltip] { m_tray->HideToTray(tooltip); });
+}
+
+void CMainDlg::closeEvent(QCloseEvent* event)
+{
+    // A close that arrives while a command waits for its reply would pull the window from under the
+    // running operation; the operator can close again once it has ended.
+    if (m_ftp.IsBusy()) {
+        event->ignore();
+        return;
+    }
+    Shutdown();
+    event->accept();
+}
+
+void CMainDlg::Shutdown()
+{
+    if (!m_initialised || m_shutDown)
+        return;
+    m_shutDown = true;
+    m_ticker->Stop();
+    emit shuttingDown();
+    m_pageTabs->StoreColumnWidths();
+    m_settings.Registry().WriteValue(kWindowPosition, saveGeometry().toBase64().toStdString());
+    m_settings.SaveSettings();
 }

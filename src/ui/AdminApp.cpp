@@ -1,0 +1,63 @@
+#include "ui/AdminApp.h"
+
+#include "store/ConfigPaths.h"
+#include "toolkit/MessageBox.h"
+#include "ui/MainDlg.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+bool CAdminApp::InitialiseSockets()
+{
+    // A server that closes the connection while a command is being written must not end the program.
+    return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+}
+
+QString CAdminApp::ConfigDirArgument(const QStringList& arguments)
+{
+    const QString option = QStringLiteral("--config-dir");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == option && i + 1 < arguments.size())
+            return arguments[i + 1];
+        if (arguments[i].startsWith(option + QLatin1Char('=')))
+            return arguments[i].mid(option.size() + 1);
+    }
+    return {};
+}
+
+int CAdminApp::Run(const QStringList& arguments)
+{
+    QApplication::setApplicationName(QStringLiteral("sitekeep"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarn Sitekeep"));
+    QApplication::setApplicationVersion(QStringLiteral(SITEKEEP_VERSION));
+
+    if (!InitialiseSockets()) {
+        MessageBox::plain(nullptr, QStringLiteral("Windows sockets initialization failed."));
+        return 1;
+    }
+    const std::optional<std::string> configDirectory =
+        sitekeep::ConfigDirectory(ConfigDirArgument(arguments).toStdString());
+    if (!configDirectory) {
+        std::fprintf(stderr, "sitekeep: the configuration directory cannot be created\n");
+        return 1;
+    }
+    const std::optional<std::string> tempDirectory = sitekeep::CreatePrivateTempDirectory();
+    if (!tempDirectory) {
+        std::fprintf(stderr, "sitekeep: no private temporary directory can be created\n");
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        CMainDlg window(*configDirectory, *tempDirectory);
+        if (window.Initialise()) {
+            window.show();
+            QTimer::singleShot(0, &window, &CMainDlg::AfterShown);
+            exitCode = QApplication::exec();
+        }
+    }
+    sitekeep::RemoveDirectoryTree(*tempDirectory);
+    return exitCode;
+}

@@ -1,0 +1,121 @@
+#include "ui/ConnectionManager.h"
+
+#include "net/FtpControl.h"
+#include "store/AppSettings.h"
+#include "toolkit/ByteText.h"
+#include "toolkit/WaitObserver.h"
+#include "ui/PageTabs.h"
+#include "ui/sites/QuickConnectDlg.h"
+#include "ui/sites/SiteManagerDlg.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+CConnectionManager::CConnectionManager(QWidget* window, CFtpControl& ftp, AppSettings& settings, CPageTabs& tabs,
+                                       QObject* parent)
+    : QObject(parent), m_window(window), m_ftp(ftp), m_tabs(tabs),
+      m_store(settings.programDirectory, settings.passwordkey)
+{
+}
+
+void CConnectionManager::SetListRefresher(int daemonType, ListRefresher refresher)
+{
+    m_refreshers[daemonType] = std::move(refresher);
+}
+
+bool CConnectionManager::OpenSiteManager()
+{
+    CSiteManagerDlg dialog(m_store, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return m_ftp.m_connected;
+    return ConnectTo(dialog.ConnectEntry(), dialog.AntiIdle());
+}
+
+bool CConnectionManager::QuickConnect()
+{
+    CQuickConnectDlg dialog(m_store, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return m_ftp.m_connected;
+    return ConnectTo(dialog.ConnectEntry(), dialog.AntiIdle());
+}
+
+bool CConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
+{
+    const bool wasShowingPages = m_tabs.CurrentType() != CFtpControl::kNotConnected;
+    {
+        const QString activity = QStringLiteral("Connecting to ") + ByteText::Decode(site.name) + QStringLiteral(" (") +
+                                 ByteText::Decode(site.ip) + QStringLiteral(":") + ByteText::Decode(site.port) +
+                                 QStringLiteral(")");
+        CWaitObserver::Scope scope(m_waitObserver, activity);
+        m_ftp.Connect(site);
+    }
+    if (m_ftp.m_connected) {
+        m_ftp.m_antiIdle = antiIdle ? 1 : 0;
+        m_connectedSite = site;
+        return CompleteConnect();
+    }
+    // A new connect drops the old connection first; when it fails, the old site's pages must not stay
+    // on show as if still connected.
+    m_ftp.m_daemonType = CFtpControl::kNotConnected;
+    if (wasShowingPages) {
+        m_tabs.HidePages();
+        emit disconnected();
+    }
+    return false;
+}
+
+bool CConnectionManager::CompleteConnect()
+{
+    const int type = m_ftp.m_daemonType;
+    if (type == CFtpControl::kGlFtpd || type == CFtpControl::kRaidenFtpd || type == CFtpControl::kIoFtpd) {
+        RefreshLists(true, true, false);
+        if (m_ftp.m_connected)
+            m_tabs.ShowPagesFor(type);
+    } else if (type == CFtpControl::kG6) {
+        m_tabs.ShowPagesFor(type);
+    }
+    if (!m_ftp.m_connected) {
+        m_tabs.HidePages();
+        return false;
+    }
+    emit connected();
+    return true;
+}
+
+void CConnectionManager::Disconnect()
+{
+    {
+        CWaitObserver::Scope scope(m_waitObserver,
+                                   QStringLiteral("Disconnecting from ") + ByteText::Decode(m_ftp.m_siteName));
+        m_ftp.Disconnect();
+    }
+    m_ftp.m_daemonType = CFtpControl::kNotConnected;
+    m_tabs.HidePages();
+    emit disconnected();
+}
+
+bool CConnectionManager::RefreshLists(bool users, bool groups, bool credits)
+{
+    if (!m_ftp.m_connected)
+        return false;
+    auto it = m_refreshers.find(m_ftp.m_daemonType);
+    if (it == m_refreshers.end() || !it->second)
+        return true;
+    CWaitObserver::Scope scope(m_waitObserver, QStringLiteral("Fetching the site's lists"));
+    return it->second(users, groups, credits);
+}
+
+QString CConnectionManager::MonitorPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/sitekeep-monitor");
+}
+
+void CConnectionManager::LaunchOnlineMonitor()
+{
+    // By absolute path only: a program of that name found through PATH or the current directory is
+    // not necessarily ours. A start that fails shows nothing.
+    const QFileInfo monitor(MonitorPath());
+    if (monitor.isFile() && monitor.isExecutable())
+        QProcess::startDetached(monitor.absoluteFilePath(), {});
+}

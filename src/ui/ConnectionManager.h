@@ -1,0 +1,66 @@
+#pragma once
+
+#include "store/SiteEntry.h"
+#include "store/SiteStore.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+
+struct AppSettings;
+class CFtpControl;
+class CPageTabs;
+class CWaitObserver;
+class QWidget;
+
+// Connects and disconnects: runs the site manager and quick connect, hands the chosen site to the
+// control connection, fetches the daemon's lists and shows its pages. Owns the site store.
+class CConnectionManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Fetches a daemon's lists again; true when every fetch made succeeded.
+    using ListRefresher = std::function<bool(bool users, bool groups, bool credits)>;
+
+    CConnectionManager(QWidget* window, CFtpControl& ftp, AppSettings& settings, CPageTabs& tabs,
+                       QObject* parent = nullptr);
+
+    void SetWaitObserver(CWaitObserver* observer) { m_waitObserver = observer; }
+    // The data objects of a daemon's pages register how their lists are fetched.
+    void SetListRefresher(int daemonType, ListRefresher refresher);
+
+    // Each runs its window; when it ends with a connect request, connects and completes. True when
+    // connected afterwards.
+    bool OpenSiteManager();
+    bool QuickConnect();
+    // Connects to site with the run-time anti-idle switch and completes the connection.
+    bool ConnectTo(const SiteEntry& site, bool antiIdle);
+    void Disconnect();
+    // Only when connected; false when not connected or a fetch failed.
+    bool RefreshLists(bool users, bool groups, bool credits);
+    // Starts sitekeep-monitor from beside the running program; when it is not there nothing happens.
+    void LaunchOnlineMonitor();
+    static QString MonitorPath();
+
+    CSiteStore& Store() { return m_store; }
+    // The site of the current connection (id -1 for a quick connect); empty before the first connect.
+    const SiteEntry& ConnectedSite() const { return m_connectedSite; }
+
+signals:
+    // After a connect completed with the pages shown: the browser lists the remote directory.
+    void connected();
+    // After a disconnect, or a connect that failed: the browser empties its list.
+    void disconnected();
+
+private:
+    bool CompleteConnect();
+
+    QWidget* m_window;
+    CFtpControl& m_ftp;
+    CPageTabs& m_tabs;
+    CSiteStore m_store;
+    CWaitObserver* m_waitObserver = nullptr;
+    std::map<int, ListRefresher> m_refreshers;
+    SiteEntry m_connectedSite;
+};

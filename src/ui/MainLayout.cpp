@@ -1,0 +1,97 @@
+#include "ui/MainLayout.h"
+
+#include "ui/console/ReplyPaneWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CMainLayout::CMainLayout(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mainLayout"));
+
+    m_pageTabs = new QTabWidget(this);
+    m_pageTabs->setObjectName(QStringLiteral("pageTabs"));
+    m_pageTabs->setFixedHeight(kPageAreaHeight);
+    m_pageTabs->setDocumentMode(false);
+
+    m_infoEdit = new QLineEdit(this);
+    m_infoEdit->setObjectName(QStringLiteral("infoEdit"));
+    m_infoEdit->setReadOnly(true);
+    m_infoEdit->setFocusPolicy(Qt::NoFocus);
+    m_infoEdit->hide();
+
+    m_commandButtonArea = new QWidget(this);
+    m_commandButtonArea->setObjectName(QStringLiteral("commandButtonArea"));
+    m_commandButtonLayout = new QVBoxLayout(m_commandButtonArea);
+    m_commandButtonLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(m_pageTabs);
+    layout->addWidget(BuildCommandRow());
+    layout->addWidget(m_infoEdit);
+    layout->addWidget(m_commandButtonArea);
+    layout->addWidget(BuildResponseTabs(), 1);
+}
+
+QWidget* CMainLayout::BuildCommandRow()
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("commandRow"));
+
+    m_windowCheckBox = new QCheckBox(QStringLiteral("Window"), row);
+    m_windowCheckBox->setObjectName(QStringLiteral("windowCheckBox"));
+
+    m_clearWindowButton = new QPushButton(QStringLiteral("Clear Window"), row);
+    m_clearWindowButton->setObjectName(QStringLiteral("clearWindowButton"));
+    m_clearWindowButton->setAutoDefault(false);
+
+    m_siteToggleButton = new QPushButton(QStringLiteral("SITE"), row);
+    m_siteToggleButton->setObjectName(QStringLiteral("siteToggleButton"));
+    m_siteToggleButton->setCheckable(true);
+    m_siteToggleButton->setAutoDefault(false);
+    m_siteToggleButton->setMinimumWidth(56);
+
+    m_commandLine = new QComboBox(row);
+    m_commandLine->setObjectName(QStringLiteral("commandLineCombo"));
+    m_commandLine->setEditable(true);
+    // The history is kept by the console (newest first, duplicates kept); the combo adds nothing itself.
+    m_commandLine->setInsertPolicy(QComboBox::NoInsert);
+    m_commandLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_windowCheckBox);
+    layout->addWidget(m_clearWindowButton);
+    layout->addWidget(m_siteToggleButton);
+    layout->addWidget(m_commandLine, 1);
+    return row;
+}
+
+QWidget* CMainLayout::BuildResponseTabs()
+{
+    m_responseTabs = new QTabWidget(this);
+    m_responseTabs->setObjectName(QStringLiteral("responseTabs"));
+
+    m_consolePane = new CReplyPaneWidget(m_responseTabs);
+    m_consolePane->setObjectName(QStringLiteral("consolePane"));
+    m_responseTabs->addTab(m_consolePane, QStringLiteral("Command Responses"));
+
+    m_browserPage = new QWidget(m_responseTabs);
+    m_browserPage->setObjectName(QStringLiteral("browserPage"));
+    m_browserPane = new CReplyPaneWidget(m_browserPage);
+    m_browserPane->setObjectName(QStringLiteral("browserPane"));
+    auto* browserLayout = new QHBoxLayout(m_browserPage);
+    browserLayout->setContentsMargins(0, 0, 0, 0);
+    browserLayout->addWidget(m_browserPane, 1);
+    m_responseTabs->addTab(m_browserPage, QStringLiteral("Browser Responses"));
+
+    m_responseTabs->setMinimumHeight(160);
+    return m_responseTabs;
+}

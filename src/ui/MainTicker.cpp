@@ -1,0 +1,89 @@
+#include "ui/MainTicker.h"
+
+#include "net/FtpControl.h"
+#include "store/AppSettings.h"
+#include "toolkit/ByteText.h"
+#include "toolkit/WaitObserver.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+CMainTicker::CMainTicker(QWidget* window, QLineEdit* infoEdit, CFtpControl& ftp, AppSettings& settings,
+                         const ElapsedCounter& clock, QObject* parent)
+    : QObject(parent), m_window(window), m_infoEdit(infoEdit), m_ftp(ftp), m_settings(settings), m_clock(clock)
+{
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &CMainTicker::Tick);
+}
+
+void CMainTicker::Start()
+{
+    m_antiIdle.Reset();
+    m_timer.start();
+}
+
+void CMainTicker::Tick()
+{
+    // While a command waits for its reply the timer still runs (the window keeps painting), but the
+    // connection is busy: no anti-idle command, and the title keeps saying what the program waits for.
+    const bool busy = m_ftp.IsBusy();
+    if (!busy && m_ftp.m_connected && m_ftp.m_antiIdle != 0) {
+        if (m_antiIdle.Tick(m_settings.antiidle.interval, m_settings.antiidle.command))
+            m_ftp.SendCommandUnrecorded(m_settings.antiidle.command, true, false);
+    }
+    UpdateInfo();
+    if (!busy && !(m_waitObserver && m_waitObserver->IsShowingWait()))
+        UpdateTitle();
+}
+
+TitleValues CMainTicker::Values() const
+{
+    TitleValues v;
+    const ElapsedCounter::Fields online = m_ftp.m_onlineTime.Read();
+    const ElapsedCounter::Fields idle = m_ftp.m_idleTime.Read();
+    const ElapsedCounter::Fields now = m_clock.Read();
+    v.onlineMinute = online.minute;
+    v.onlineSecond = online.second;
+    v.idleMinute = idle.minute;
+    v.idleSecond = idle.second;
+    v.antiIdleInterval = m_settings.antiidle.interval;
+    v.antiIdleCounter = m_antiIdle.Count();
+    v.siteName = m_ftp.m_siteName;
+    v.year = now.year;
+    v.month = now.month + 1;
+    v.day = now.day;
+    v.hour = now.hour;
+    v.minute = now.minute;
+    v.second = now.second;
+    return v;
+}
+
+QString CMainTicker::Title() const
+{
+    const std::string format = m_ftp.m_connected ? m_settings.titelbar : std::string(kIdleTitle);
+    return ByteText::Decode(ExpandTitle(format, Values()));
+}
+
+QString CMainTicker::InfoText() const
+{
+    return ByteText::Decode(ExpandInfoText(m_settings.InfoStr, Values()));
+}
+
+void CMainTicker::UpdateTitle()
+{
+    const QString title = Title();
+    if (m_window->windowTitle() != title)
+        m_window->setWindowTitle(title);
+}
+
+void CMainTicker::UpdateInfo()
+{
+    if (m_settings.InfoStr.empty()) {
+        m_infoEdit->hide();
+        return;
+    }
+    const QString text = InfoText();
+    if (m_infoEdit->text() != text)
+        m_infoEdit->setText(text);
+    m_infoEdit->show();
+}

@@ -1,0 +1,116 @@
+#include "ui/PageTabs.h"
+
+#include "net/FtpControl.h"
+#include "ui/AdminPage.h"
+
+#include <QTabWidget>
+#include <algorithm>
+
+CPageTabs::CPageTabs(QTabWidget* strip, QObject* parent)
+    : QObject(parent), m_strip(strip), m_currentType(CFtpControl::kNotConnected)
+{
+    connect(m_strip, &QTabWidget::currentChanged, this, &CPageTabs::OnTabChanged);
+}
+
+void CPageTabs::AddPage(int daemonType, const QString& title, QWidget* page)
+{
+    page->hide();
+    page->setParent(m_strip);
+    m_pages[daemonType].push_back(Entry{title, page});
+}
+
+void CPageTabs::ShowPagesFor(int daemonType)
+{
+    HidePages();
+    m_switching = true;
+    for (const Entry& entry : m_pages[daemonType])
+        m_strip->addTab(entry.page, entry.title);
+    m_currentType = daemonType;
+    m_currentIndex = 0;
+    m_strip->setCurrentIndex(m_strip->count() > 0 ? 0 : -1);
+    m_switching = false;
+}
+
+void CPageTabs::HidePages()
+{
+    m_switching = true;
+    // Removing a tab leaves its page alive; it goes back to being a hidden child of the strip.
+    while (m_strip->count() > 0) {
+        QWidget* page = m_strip->widget(0);
+        m_strip->removeTab(0);
+        page->hide();
+    }
+    m_currentType = CFtpControl::kNotConnected;
+    m_currentIndex = 0;
+    m_switching = false;
+}
+
+void CPageTabs::SelectPage(int index)
+{
+    if (index < 0 || index >= m_strip->count())
+        return;
+    m_strip->setCurrentIndex(index);
+    m_currentIndex = index;
+    m_strip->widget(index)->setFocus();
+}
+
+void CPageTabs::OnTabChanged(int index)
+{
+    if (m_switching || index < 0 || index == m_currentIndex)
+        return;
+    SelectPage(index);
+}
+
+void CPageTabs::FillPages(bool users, bool groups, int daemonType)
+{
+    for (const Entry& entry : m_pages[daemonType]) {
+        if (auto* page = dynamic_cast<CAdminPage*>(entry.page))
+            page->FillPage(users, groups);
+    }
+}
+
+template <typename Call> void CPageTabs::ForEachAdminPage(Call call)
+{
+    // A page that serves several daemon types (the command recorder) is called once.
+    std::vector<CAdminPage*> done;
+    for (auto& [type, entries] : m_pages) {
+        for (const Entry& entry : entries) {
+            auto* page = dynamic_cast<CAdminPage*>(entry.page);
+            if (page && std::find(done.begin(), done.end(), page) == done.end()) {
+                done.push_back(page);
+                call(*page);
+            }
+        }
+    }
+}
+
+void CPageTabs::ReapplySettings()
+{
+    ForEachAdminPage([](CAdminPage& page) { page.ReapplySettings(); });
+}
+
+void CPageTabs::StoreColumnWidths()
+{
+    ForEachAdminPage([](CAdminPage& page) { page.StoreColumnWidths(); });
+}
+
+QStringList CPageTabs::Titles(int daemonType) const
+{
+    QStringList titles;
+    if (auto it = m_pages.find(daemonType); it != m_pages.end()) {
+        for (const Entry& entry : it->second)
+            titles << entry.title;
+    }
+    return titles;
+}
+
+QWidget* CPageTabs::Page(int daemonType, const QString& title) const
+{
+    if (auto it = m_pages.find(daemonType); it != m_pages.end()) {
+        for (const Entry& entry : it->second) {
+            if (entry.title == title)
+                return entry.page;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,298 @@
+#include "gui/support/ModalDriver.h"
+#include "store/SiteStore.h"
+#include "toolkit/MessageBox.h"
+#include "ui/sites/DaemonCombo.h"
+#include "ui/sites/NewSiteDlg.h"
+#include "ui/sites/QuickConnectDlg.h"
+#include "ui/sites/SiteManagerDlg.h"
+#include "ui/sites/SiteNameDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+SiteEntry HomeSite()
+{
+    SiteEntry s;
+    s.aidle = 1;
+    s.name = "Home";
+    s.ip = "127.0.0.1";
+    s.port = "2121";
+    s.user = "demo";
+    s.passw = "demo";
+    s.ftpd = "glFTPD";
+    s.defPath = "/site";
+    return s;
+}
+
+template <typename T> T* Child(QWidget* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("no child %s", name);
+    return child;
+}
+
+void Click(QWidget* parent, const char* name)
+{
+    Child<QPushButton>(parent, name)->click();
+}
+
+void SetText(QWidget* parent, const char* name, const QString& text)
+{
+    Child<QLineEdit>(parent, name)->setText(text);
+}
+
+void SelectRow(QWidget* dialog, int row)
+{
+    auto* list = Child<QTreeWidget>(dialog, "siteList");
+    list->setCurrentItem(list->topLevelItem(row));
+}
+
+} // namespace
+
+class TestSiteDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        m_path = m_dir->path().toStdString() + "/";
+        MessageBox::setTestMode(true);
+    }
+    void cleanup() { MessageBox::setTestMode(false); }
+
+    void selectingARowShowsTheSiteWithAMaskedPassword()
+    {
+        CSiteStore store(m_path);
+        store.AddSite(HomeSite());
+        CSiteManagerDlg dialog(store);
+        QCOMPARE(Child<QLineEdit>(&dialog, "siteNameEdit")->text(), QString());
+        SelectRow(&dialog, 0);
+        QCOMPARE(Child<QLineEdit>(&dialog, "siteNameEdit")->text(), QStringLiteral("Home"));
+        QCOMPARE(Child<QLineEdit>(&dialog, "remotePathEdit")->text(), QStringLiteral("/site"));
+        QCOMPARE(Child<CDaemonCombo>(&dialog, "daemonCombo")->currentText(), QStringLiteral("glFTPD"));
+        QVERIFY(Child<QCheckBox>(&dialog, "antiIdleCheckBox")->isChecked());
+        QCOMPARE(Child<QLineEdit>(&dialog, "passwordEdit")->echoMode(), QLineEdit::Password);
+        QCOMPARE(Child<CDaemonCombo>(&dialog, "daemonCombo")->itemText(0), QStringLiteral("G6"));
+    }
+
+    void connectWithEditedFieldsAsksToSaveChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("storedPort");
+        QTest::newRow("yes saves and connects") << int(QMessageBox::Yes) << true << QStringLiteral("21");
+        QTest::newRow("no connects unsaved") << int(QMessageBox::No) << true << QStringLiteral("2121");
+        QTest::newRow("cancel stays") << int(QMessageBox::Cancel) << false << QStringLiteral("2121");
+    }
+    void connectWithEditedFieldsAsksToSaveChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, accepted);
+        QFETCH(QString, storedPort);
+        CSiteStore store(m_path);
+        store.AddSite(HomeSite());
+        CSiteManagerDlg dialog(store);
+        SelectRow(&dialog, 0);
+        SetText(&dialog, "portEdit", QStringLiteral("21"));
+        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+        Click(&dialog, "connectButton");
+
+        const MessageBox::Shown asked = MessageBox::lastShown();
+        QCOMPARE(asked.caption, QStringLiteral("Save changes"));
+        QCOMPARE(asked.text, QStringLiteral("Save changes to \"Home\"and connect?"));
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+        if (accepted) {
+            QCOMPARE(dialog.ConnectEntry().port, std::string("21"));
+            QCOMPARE(dialog.ConnectEntry().id, 0);
+            QVERIFY(dialog.AntiIdle());
+        }
+        QCOMPARE(QString::fromStdString(CSiteStore(m_path).GetSiteById(0).port), storedPort);
+    }
+
+    void closingWithEditedFieldsAsksSave()
+    {
+        CSiteStore store(m_path);
+        store.AddSite(HomeSite());
+        CSiteManagerDlg dialog(store);
+        dialog.show();
+        SelectRow(&dialog, 0);
+        SetText(&dialog, "userEdit", QStringLiteral("bob"));
+        MessageBox::setNextAnswer(QMessageBox::Cancel);
+        dialog.reject();
+        QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Save?"));
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Save changes to \"Home\"?"));
+        QVERIFY(dialog.isVisible()); // Cancel keeps the window open
+
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        dialog.reject();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(CSiteStore(m_path).GetSiteById(0).user, std::string("bob"));
+    }
+
+    void applyStoresAndDoesNotAskAgain()
+    {
+        CSiteStore store(m_path);
+        store.AddSite(HomeSite());
+        CSiteManagerDlg dialog(store);
+        dialog.show();
+        SelectRow(&dialog, 0);
+        SetText(&dialog, "siteNameEdit", QStringLiteral("Renamed"));
+        Click(&dialog, "applyButton");
+        QCOMPARE(Child<QTreeWidget>(&dialog, "siteList")->topLevelItem(0)->text(1), QStringLiteral("Renamed"));
+        dialog.reject();
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(CSiteStore(m_path).GetSiteById(0).name, std::string("Renamed"));
+    }
+
+    void connectWithoutDaemonOrWithoutRowAndPassword()
+    {
+        CSiteStore store(m_path);
+        CSiteManagerDlg dialog(store);
+        SetText(&dialog, "ipEdit", QStringLiteral("127.0.0.1"));
+        Click(&dialog, "connectButton");
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("No FTPd selected"));
+        QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Select FTPd"));
+
+        // No row and an empty password: nothing happens, nothing is asked.
+        MessageBox::clearShown();
+        Child<CDaemonCombo>(&dialog, "daemonCombo")->SetDaemon("glFTPD");
+        SetText(&dialog, "portEdit", QStringLiteral("21"));
+        SetText(&dialog, "userEdit", QStringLiteral("demo"));
+        Click(&dialog, "connectButton");
+        QVERIFY(MessageBox::shown().isEmpty());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+    }
+
+    void saveAndConnectStoresUnderTheGivenName()
+    {
+        CSiteStore store(m_path);
+        CSiteManagerDlg dialog(store);
+        SetText(&dialog, "ipEdit", QStringLiteral("127.0.0.1"));
+        SetText(&dialog, "portEdit", QStringLiteral("21"));
+        SetText(&dialog, "userEdit", QStringLiteral("demo"));
+        SetText(&dialog, "passwordEdit", QStringLiteral("demo"));
+        Child<CDaemonCombo>(&dialog, "daemonCombo")->SetDaemon("glFTPD");
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        auto prompted = ModalDriver::OnNextModal("CSiteNameDlg", [](QWidget* prompt) {
+            QCOMPARE(Child<QLineEdit>(prompt, "nameEdit")->selectedText(), QStringLiteral("127.0.0.1"));
+            SetText(prompt, "nameEdit", QStringLiteral("Local"));
+            Click(prompt, "okButton");
+        });
+        Click(&dialog, "connectButton");
+        QVERIFY(*prompted);
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Save and connect?"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(CSiteStore(m_path).GetSiteCount(), 1);
+        QCOMPARE(CSiteStore(m_path).GetSiteByIndex(0).name, std::string("Local"));
+    }
+
+    void copyTakesTheStoredValuesAndDeleteAsks()
+    {
+        CSiteStore store(m_path);
+        store.AddSite(HomeSite());
+        CSiteManagerDlg dialog(store);
+        dialog.show();
+        SelectRow(&dialog, 0);
+        SetText(&dialog, "portEdit", QStringLiteral("9999")); // edited, not applied
+        auto prompted = ModalDriver::OnNextModal("CSiteNameDlg", [](QWidget* prompt) {
+            SetText(prompt, "nameEdit", QStringLiteral("Copy of Home"));
+            Click(prompt, "okButton");
+        });
+        Click(&dialog, "copyButton");
+        QVERIFY(*prompted);
+        QCOMPARE(store.GetSiteCount(), 2);
+        QCOMPARE(store.GetSiteByIndex(1).port, std::string("2121"));
+        QCOMPARE(Child<QLineEdit>(&dialog, "portEdit")->text(), QStringLiteral("9999"));
+
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        Click(&dialog, "deleteSiteButton");
+        QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Delete Site"));
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Delete this site?\n\nOperation can't be undone!"));
+        QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Warning);
+        QCOMPARE(store.GetSiteCount(), 1);
+        QCOMPARE(store.GetSiteByIndex(0).name, std::string("Copy of Home"));
+        QCOMPARE(Child<QLineEdit>(&dialog, "portEdit")->text(), QString());
+        QCOMPARE(Child<CDaemonCombo>(&dialog, "daemonCombo")->currentIndex(), -1);
+    }
+
+    void siteNamePromptRefusesOneSpace()
+    {
+        CSiteNameDlg prompt(QStringLiteral(" "));
+        prompt.show();
+        Click(&prompt, "okButton");
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Invalid sitename specified"));
+        QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Error"));
+        QVERIFY(prompt.isVisible());
+        QCOMPARE(Child<QLineEdit>(&prompt, "nameEdit")->text(), QString());
+        SetText(&prompt, "nameEdit", QStringLiteral("  "));
+        Click(&prompt, "okButton");
+        QCOMPARE(prompt.result(), int(QDialog::Accepted));
+    }
+
+    void newSiteNeedsADaemon()
+    {
+        CSiteStore store(m_path);
+        CNewSiteDlg dialog(store);
+        dialog.show();
+        SetText(&dialog, "siteNameEdit", QStringLiteral("New"));
+        Click(&dialog, "addButton");
+        QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("No FTPD specified"));
+        QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Stop);
+        QCOMPARE(store.GetSiteCount(), 0);
+        Child<CDaemonCombo>(&dialog, "daemonCombo")->SetDaemon("IOFTPD");
+        Click(&dialog, "addButton");
+        QCOMPARE(store.GetSiteCount(), 1);
+        QCOMPARE(store.GetSiteByIndex(0).ftpd, std::string("IOFTPD"));
+        QCOMPARE(store.GetSiteByIndex(0).aidle, 0);
+    }
+
+    void quickConnectHistoryNewestFirstAndNoDuplicates()
+    {
+        CSiteStore store(m_path);
+        SiteEntry older = HomeSite();
+        older.name = older.ip = "10.0.0.1";
+        SiteEntry newer = HomeSite();
+        newer.name = newer.ip = "127.0.0.2";
+        store.AddQuickSite(older);
+        store.AddQuickSite(newer);
+
+        CQuickConnectDlg dialog(store);
+        auto* history = Child<QComboBox>(&dialog, "historyCombo");
+        QCOMPARE(history->itemText(0), QStringLiteral("127.0.0.2"));
+        history->setCurrentIndex(0);
+        emit history->activated(0);
+        QCOMPARE(Child<QLineEdit>(&dialog, "ipEdit")->text(), QStringLiteral("127.0.0.2"));
+        Child<QCheckBox>(&dialog, "passiveCheckBox")->setChecked(true); // passive alone is no change
+        Click(&dialog, "connectButton");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(store.GetQuickSiteCount(), 2);
+        QCOMPARE(dialog.ConnectEntry().id, -1);
+        QVERIFY(dialog.AntiIdle());
+
+        CQuickConnectDlg second(store);
+        SetText(&second, "ipEdit", QString());
+        Click(&second, "connectButton");
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("No IP Specified"));
+        SetText(&second, "ipEdit", QStringLiteral("127.0.0.3"));
+        Click(&second, "connectButton");
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("No ftpd selected"));
+        QCOMPARE(store.GetQuickSiteCount(), 2);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::string m_path;
+};
+
+QTEST_MAIN(TestSiteDialogs)
+#include "tst_SiteDialogs.moc"
