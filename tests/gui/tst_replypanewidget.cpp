@@ -1,0 +1,57 @@
+#include "ui/console/ReplyPaneWidget.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QtTest>
+
+class TestReplyPaneWidget : public QObject
+{
+    Q_OBJECT
+private:
+    static QColor ColourAt(CReplyPaneWidget& pane, int block)
+    {
+        QTextCursor cursor(pane.document()->findBlockByNumber(block));
+        cursor.movePosition(QTextCursor::NextCharacter);
+        return cursor.charFormat().foreground().color();
+    }
+
+private slots:
+    void serverTextStaysPlainInItsColour()
+    {
+        CReplyPaneWidget pane;
+        pane.Append("SITE WHO\n", 0x00FF0000, 500); // own colour: blue
+        pane.Append("200- <b>not bold</b> &amp; <img src=x>\n", 0x00000080, 500);
+        // Bytes that are no UTF-8 are shown as Latin-1 instead of being dropped.
+        pane.Append(std::string("200 caf\xe9 ") + "\xc3\xa4" + "\n", 0x00000080, 500);
+        QCOMPARE(pane.Text(),
+                 QStringLiteral("SITE WHO\n200- <b>not bold</b> &amp; <img src=x>\n200 caf\u00e9 \u00c3\u00a4\n"));
+        QCOMPARE(ColourAt(pane, 0), QColor(0, 0, 255));
+        QCOMPARE(ColourAt(pane, 1), QColor(128, 0, 0));
+        QVERIFY(!pane.document()->toHtml().contains(QStringLiteral("<b>not")));
+    }
+
+    void manyLinesAreOneInsertionAndTheViewFollows()
+    {
+        CReplyPaneWidget pane;
+        pane.resize(400, 200);
+        pane.show();
+        QSignalSpy changes(pane.document(), &QTextDocument::contentsChanged);
+        for (int i = 0; i < 5000; ++i)
+            pane.Append("200- line " + std::to_string(i) + "\n", 0x00000080, 500);
+        QCOMPARE(changes.count(), 0); // nothing is inserted before the event loop runs
+        QTRY_COMPARE(changes.count(), 1);
+        QCOMPARE(pane.document()->blockCount(), 5001);
+        QVERIFY(pane.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(pane.verticalScrollBar()->value(), pane.verticalScrollBar()->maximum());
+
+        // The pane keeps everything, whatever "windowbuffer" says; Clear drops what is still pending.
+        pane.Append("pending\n", 0, 1);
+        pane.Clear();
+        QCoreApplication::processEvents();
+        QVERIFY(pane.Text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReplyPaneWidget)
+#include "tst_replypanewidget.moc"
