@@ -13,6 +13,7 @@
 #include "ui/MainTray.h"
 #include "ui/PageTabs.h"
 #include "ui/PasswordDlg.h"
+#include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
 
 #include <QAction>
@@ -80,6 +81,7 @@ bool CMainDlg::Initialise()
     m_connections = new CConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
     m_connections->SetWaitObserver(m_waitObserver);
     ConnectMenus();
+    m_console = new CMainConsole(*this);
 
     if (!CheckStartPassword())
         return false;
@@ -125,8 +127,7 @@ void CMainDlg::ConnectMenus()
     connect(a.onlineMonitor, &QAction::triggered, this, &CMainDlg::LaunchOnlineMonitor);
     connect(a.about, &QAction::triggered, this, &CMainDlg::About);
     // Their windows come with later work; until then the items are shown but cannot be chosen.
-    for (QAction* pending :
-         {a.commandBuilder, a.saveSessionBuffer, a.settings, a.checkForUpdate, a.checkPublicMessages, a.downloadLatest})
+    for (QAction* pending : {a.settings, a.checkForUpdate, a.checkPublicMessages, a.downloadLatest})
         pending->setEnabled(false);
 }
 

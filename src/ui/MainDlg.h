@@ -8,6 +8,7 @@
 #include <string>
 
 class CConnectionManager;
+class CMainConsole;
 class CMainLayout;
 class CMainMenus;
 class CMainTicker;
@@ -41,6 +42,8 @@ public:
     CConnectionManager* Connections() const { return m_connections; }
     CWaitObserver* WaitObserver() const { return m_waitObserver; }
     CMainTray* Tray() const { return m_tray; }
+    // The command console of the lower half (exists after Initialise).
+    CMainConsole* Console() const { return m_console; }
 
     void UpdateTitle();
 
@@ -80,6 +83,7 @@ private:
     CMainTray* m_tray = nullptr;
     CPageTabs* m_pageTabs = nullptr;
     CConnectionManager* m_connections = nullptr;
+    CMainConsole* m_console = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;
 };

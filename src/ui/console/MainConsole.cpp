@@ -1,0 +1,78 @@
+#include "ui/console/MainConsole.h"
+
+#include "ui/ConnectionManager.h"
+#include "ui/MainDlg.h"
+#include "ui/MainLayout.h"
+#include "ui/MainMenus.h"
+#include "ui/PageTabs.h"
+#include "ui/console/CommandButtonBar.h"
+#include "ui/console/CommandConsole.h"
+#include "ui/console/ResponseWnd.h"
+#include "ui/popups/NotepadDlg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CMainConsole::CMainConsole(CMainDlg& window)
+    : QObject(&window), m_window(window), m_responseWnd(new CResponseWnd(&window)),
+      m_buttons(new CCommandButtonBar(window.Layout()->CommandButtonArea()))
+{
+    CMainLayout* layout = window.Layout();
+    m_responseWnd->setObjectName(QStringLiteral("responseWnd"));
+    layout->CommandButtonLayout()->addWidget(m_buttons);
+
+    m_console = new CCommandConsole(window.Settings(), window.Ftp(), *m_responseWnd,
+                                    CCommandConsole::Widgets{layout->CommandLine(), layout->SiteToggleButton(),
+                                                             layout->WindowCheckBox(), layout->ClearWindowButton(),
+                                                             layout->ConsolePane(), layout->BrowserPane(), m_buttons},
+                                    &window);
+
+    CCommandConsole::Hooks hooks;
+    hooks.refreshLists = [&window](bool users, bool groups, bool credits) {
+        window.Connections()->RefreshLists(users, groups, credits);
+    };
+    hooks.fillPages = [&window](bool users, bool groups, int daemonType) {
+        window.PageTabs()->FillPages(users, groups, daemonType);
+    };
+    hooks.lowerTab = [layout] { return layout->ResponseTabs()->currentIndex(); };
+    // %B, %U, %MU, %G and the browser's part of Enter come with the browser and the glFTPD pages; until
+    // then the names are empty and those Enter actions do nothing.
+    m_console->SetHooks(hooks);
+
+    // Enter belongs to the whole window, as an accelerator: it sends the command line, follows the path
+    // box or opens the browser entry, whichever has the focus.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), &window);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, m_console, &CCommandConsole::HandleEnter);
+    }
+
+    const MainActions& actions = window.Menus()->Actions();
+    actions.commandBuilder->setEnabled(true);
+    actions.saveSessionBuffer->setEnabled(true);
+    connect(actions.commandBuilder, &QAction::triggered, this, &CMainConsole::OpenCommandBuilder);
+    connect(actions.saveSessionBuffer, &QAction::triggered, m_console, &CCommandConsole::SaveSessionBuffer);
+
+    ApplySettings();
+}
+
+void CMainConsole::ApplySettings()
+{
+    m_console->ApplyColours();
+    m_console->ApplyButtons();
+}
+
+void CMainConsole::OpenCommandBuilder()
+{
+    // One builder for the run, so it remembers the file last used.
+    if (m_builder == nullptr) {
+        m_builder = new CNotepadDlg(&m_window);
+        m_builder->setObjectName(QStringLiteral("commandBuilder"));
+    }
+    m_builder->Run(m_window.Settings());
+}

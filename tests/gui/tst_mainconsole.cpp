@@ -1,0 +1,172 @@
+#include "gui/support/ModalScript.h"
+#include "gui/support/Simulator.h"
+#include "store/AppSettings.h"
+#include "store/SiteEntry.h"
+#include "toolkit/FileDialog.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/SkinButton.h"
+#include "ui/ConnectionManager.h"
+#include "ui/MainDlg.h"
+#include "ui/MainLayout.h"
+#include "ui/MainMenus.h"
+#include "ui/console/CommandButtonBar.h"
+#include "ui/console/MainConsole.h"
+#include "ui/console/ReplyPaneWidget.h"
+#include "ui/console/ResponseWnd.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// The console as it sits in the real main window, against the simulator.
+class TestMainConsole : public QObject
+{
+    Q_OBJECT
+private:
+    QStringList Received()
+    {
+        QFile file(m_recordPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList fresh = lines.mid(m_seen);
+        m_seen = static_cast<int>(lines.size());
+        return fresh;
+    }
+
+    QTemporaryDir m_simDir;
+    QString m_recordPath;
+    std::unique_ptr<Simulator> m_sim;
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<CMainDlg> m_window;
+    int m_seen = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(Simulator::Available(), "the simulator is missing");
+        m_recordPath = m_simDir.filePath(QStringLiteral("received"));
+        m_sim = std::make_unique<Simulator>(QStringLiteral("glftpd"), QStringLiteral("demo:demo"),
+                                            QStringList{QStringLiteral("--record"), m_recordPath});
+        QVERIFY2(m_sim->Start(), qPrintable(m_sim->Error()));
+        MessageBox::setTestMode(true);
+        FileDialog::setTestMode(true);
+    }
+    void init()
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        const std::string config = m_config->path().toStdString() + "/";
+        AppSettings settings;
+        settings.programDirectory = config;
+        settings.startwithsm = 0;
+        settings.buttonstyle = 4;
+        settings.buttoncmd[0] = {"SITE USER %1T", "User"};
+        settings.buttoncmd[6] = {"SITE TIME", "Time"};
+        QVERIFY(settings.SaveSettings());
+        m_window = std::make_unique<CMainDlg>(config, m_config->path().toStdString() + "/");
+        QVERIFY(m_window->Initialise());
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+        SiteEntry site;
+        site.name = "Sim";
+        site.ip = "127.0.0.1";
+        site.port = std::to_string(m_sim->Port());
+        site.user = "demo";
+        site.passw = "demo";
+        site.ftpd = "glFTPD";
+        QVERIFY(m_window->Connections()->ConnectTo(site, false));
+        Received();
+    }
+    void cleanup()
+    {
+        m_window->Disconnect();
+        m_window.reset();
+        Received();
+    }
+    void cleanupTestCase()
+    {
+        MessageBox::setTestMode(false);
+        FileDialog::setTestMode(false);
+    }
+
+    void enterSendsTheCommandLineAndRefreshesAfterUserCommands()
+    {
+        std::vector<std::array<bool, 3>> refreshed;
+        m_window->Connections()->SetListRefresher(CFtpControl::kGlFtpd, [&](bool u, bool g, bool c) {
+            refreshed.push_back({u, g, c});
+            return true;
+        });
+        QComboBox* line = m_window->Layout()->CommandLine();
+        line->setFocus();
+        QTest::keyClicks(line->lineEdit(), QStringLiteral("who"));
+        QTest::keyClick(line->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(line->lineEdit(), Qt::Key_Enter); // the keypad's Enter does the same
+        line->clearEditText();
+        QTest::keyClicks(line->lineEdit(), QStringLiteral("deluser nobody"));
+        QTest::keyClick(line->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Received(), (QStringList{QStringLiteral("SITE who"), QStringLiteral("SITE who"),
+                                          QStringLiteral("SITE deluser nobody")}));
+        QCOMPARE(line->count(), 3);
+        QCOMPARE(line->itemText(0), QStringLiteral("deluser nobody"));
+        QCOMPARE(refreshed, (std::vector<std::array<bool, 3>>{{true, true, true}}));
+        QVERIFY(m_window->Layout()->ConsolePane()->Text().contains(QStringLiteral("SITE deluser nobody\n")));
+
+        // Enter elsewhere does not send the command line.
+        m_window->Layout()->ConsolePane()->setFocus();
+        QTest::keyClick(m_window->Layout()->ConsolePane(), Qt::Key_Return);
+        QVERIFY(Received().isEmpty());
+    }
+
+    void buttonsSitInTheWindowAndRunTheirTemplates()
+    {
+        CCommandButtonBar& buttons = m_window->Console()->Buttons();
+        QVERIFY(m_window->Layout()->CommandButtonArea()->isAncestorOf(&buttons));
+        QVERIFY(buttons.SkinnedButton(1)->isVisible());
+        QVERIFY(buttons.SkinnedButton(7)->isVisible());
+        QVERIFY(!buttons.PlainButton(1)->isVisible());
+        QVERIFY(!buttons.SkinnedButton(2)->isVisible());
+        QComboBox* line = m_window->Layout()->CommandLine();
+        line->setEditText(QStringLiteral("demo extra"));
+        QTest::mouseClick(buttons.SkinnedButton(1), Qt::LeftButton);
+        QCOMPARE(Received(), QStringList{QStringLiteral("SITE USER demo")});
+        QVERIFY(line->lineEdit()->hasFocus());
+    }
+
+    void menusAndServerResponseWindow()
+    {
+        const MainActions& actions = m_window->Menus()->Actions();
+        QVERIFY(actions.saveSessionBuffer->isEnabled());
+        QVERIFY(actions.commandBuilder->isEnabled());
+
+        m_window->Layout()->ConsolePane()->Append("some text\n", 0, 500);
+        FileDialog::clearShown();
+        actions.saveSessionBuffer->trigger();
+        QVERIFY(FileDialog::shown().first().fileName.startsWith(QStringLiteral("Sim.")));
+
+        ModalScript script;
+        QString shown;
+        script.Add([&shown](QWidget* modal) {
+            shown = modal->windowTitle();
+            static_cast<QDialog*>(modal)->close();
+        });
+        QTest::mouseDClick(m_window->Layout()->ConsolePane()->viewport(), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("Server Response"));
+
+        script.Add([&shown](QWidget* modal) {
+            shown = modal->windowTitle();
+            ModalScript::Click(modal, "cancelButton");
+        });
+        actions.commandBuilder->trigger();
+        QCOMPARE(shown, QStringLiteral("Command Builder"));
+    }
+};
+
+QTEST_MAIN(TestMainConsole)
+#include "tst_mainconsole.moc"
