@@ -1,0 +1,365 @@
+#include "gui/support/ModalDriver.h"
+#include "gui/support/Simulator.h"
+#include "store/AppSettings.h"
+#include "store/StartPassword.h"
+#include "store/UserStore.h"
+#include "toolkit/MessageBox.h"
+#include "ui/AdminApp.h"
+#include "ui/ConnectionManager.h"
+#include "ui/MainDlg.h"
+#include "ui/MainLayout.h"
+#include "ui/MainMenus.h"
+#include "ui/MainTicker.h"
+#include "ui/MainTray.h"
+#include "ui/PageTabs.h"
+#include "ui/console/ReplyPaneWidget.h"
+#include "ui/sites/DaemonCombo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+template <typename T> T* Child(QWidget* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("no child %s", name);
+    return child;
+}
+
+void Type(QWidget* parent, const char* name, const QString& text)
+{
+    Child<QLineEdit>(parent, name)->setText(text);
+}
+
+QStringList TabTitles(QTabWidget* tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+// A port on which nothing listens (taken and given back at once).
+quint16 ClosedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestMainDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        m_config = m_dir->path().toStdString() + "/";
+        MessageBox::setTestMode(true);
+        AppSettings settings; // no site manager at start unless a test asks for it
+        settings.programDirectory = m_config;
+        settings.startwithsm = 0;
+        settings.SaveSettings();
+    }
+    void cleanup() { MessageBox::setTestMode(false); }
+
+    void oldFilesEndTheProgramAndWriteNothing()
+    {
+        QFile old(QString::fromStdString(m_config + "sites"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("V050\r\n#0\r\n");
+        old.close();
+        CMainDlg window(m_config, m_config);
+        QVERIFY(!window.Initialise());
+        const MessageBox::Shown shown = MessageBox::lastShown();
+        QCOMPARE(shown.caption, QStringLiteral("Old File(s) Found"));
+        QCOMPARE(shown.text, QStringLiteral("Program will terminate, you need to upgrade the program files.\nUse the "
+                                            "included fileconverter to do so.\n"));
+        QCOMPARE(shown.icon, MessageBox::Icon::Stop);
+        window.close();
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("V050\r\n#0\r\n"));
+        QVERIFY(!CUserStore(m_config).ReadValue("WindowPosition"));
+    }
+
+    void startPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("right") << QStringLiteral("s3cret") << false << true;
+        QTest::newRow("other case") << QStringLiteral("S3cret") << false << false;
+        QTest::newRow("cancel") << QStringLiteral("s3cret") << true << false;
+    }
+    void startPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, cancel);
+        QFETCH(bool, passes);
+        AppSettings settings;
+        settings.programDirectory = m_config;
+        settings.startwithsm = 0;
+        settings.StartPwdCheck = true;
+        QVERIFY(settings.SaveSettings());
+        CUserStore registry(m_config);
+        QVERIFY(WriteStartPassword(registry, settings.passwordkey, "s3cret"));
+
+        CMainDlg window(m_config, m_config);
+        auto asked = ModalDriver::OnNextModal("CPasswordDlg", [&](QWidget* prompt) {
+            QCOMPARE(prompt->windowTitle(), QStringLiteral("Password Check"));
+            QCOMPARE(Child<QLineEdit>(prompt, "passwordEdit")->echoMode(), QLineEdit::Password);
+            Type(prompt, "passwordEdit", typed);
+            Child<QPushButton>(prompt, cancel ? "cancelButton" : "okButton")->click();
+        });
+        QCOMPARE(window.Initialise(), passes);
+        QVERIFY(*asked);
+    }
+
+    void idleWindow()
+    {
+        CMainDlg window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
+        QVERIFY(window.Layout()->InfoEdit()->isVisible());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  On:00:00  Idle:00:00  "
+                                                  "NOOP:60$"))
+                    .match(window.Layout()->InfoEdit()->text())
+                    .hasMatch());
+        QCOMPARE(TabTitles(window.Layout()->ResponseTabs()),
+                 (QStringList{QStringLiteral("Command Responses"), QStringLiteral("Browser Responses")}));
+        QCOMPARE(window.Layout()->SiteToggleButton()->text(), QStringLiteral("SITE"));
+        QCOMPARE(window.Menus()->Actions().quickConnect->text(), QStringLiteral("Quick Connect\tCtrl+Q"));
+        QCOMPARE(window.Menus()->Actions().siteManager->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(window.Menus()->Actions().onlineMonitor->text(), QStringLiteral("Online Monitor\tCtrl+M"));
+
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+
+        window.Settings().InfoStr.clear();
+        window.Ticker()->Tick();
+        QVERIFY(!window.Layout()->InfoEdit()->isVisible());
+    }
+
+    void startsWithTheSiteManagerWhenAsked()
+    {
+        AppSettings settings;
+        settings.programDirectory = m_config;
+        settings.startwithsm = 1;
+        settings.SaveSettings();
+        CMainDlg window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        auto opened = ModalDriver::OnNextModal("CSiteManagerDlg", [](QWidget* dialog) { dialog->close(); });
+        window.AfterShown();
+        QVERIFY(*opened);
+    }
+
+    void closingWritesPlacementAndSettings()
+    {
+        QFile::remove(QString::fromStdString(m_config + "settings"));
+        {
+            CMainDlg window(m_config, m_config);
+            QVERIFY(window.Initialise());
+            window.show();
+            window.resize(1100, 760);
+            window.close();
+        }
+        QVERIFY(QFile::exists(QString::fromStdString(m_config + "settings")));
+        const std::optional<std::string> placement = CUserStore(m_config).ReadValue("WindowPosition");
+        QVERIFY(placement && !placement->empty());
+
+        CMainDlg again(m_config, m_config);
+        QVERIFY(again.Initialise());
+        QCOMPARE(again.size(), QSize(1100, 760));
+    }
+
+    void connectFromTheSiteManagerAndDisconnect()
+    {
+        Simulator sim;
+        QVERIFY2(sim.Start(), qPrintable(sim.Error()));
+        CMainDlg window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        window.show();
+        // Stand-ins for the glFTPD pages that later work adds; the strip must show exactly these.
+        window.PageTabs()->AddPage(CFtpControl::kGlFtpd, QStringLiteral("User functions"), new QWidget);
+        window.PageTabs()->AddPage(CFtpControl::kGlFtpd, QStringLiteral("Group functions"), new QWidget);
+        window.PageTabs()->AddPage(CFtpControl::kIoFtpd, QStringLiteral("User functions"), new QWidget);
+        QList<QList<bool>> refreshed;
+        window.Connections()->SetListRefresher(CFtpControl::kGlFtpd, [&](bool users, bool groups, bool credits) {
+            refreshed.append({users, groups, credits});
+            return true;
+        });
+
+        auto newSite = ModalDriver::OnNextModal("CSiteManagerDlg", [&](QWidget* manager) {
+            ModalDriver::OnNextModal("CNewSiteDlg", [&](QWidget* form) {
+                Type(form, "siteNameEdit", QStringLiteral("Demo"));
+                Type(form, "ipEdit", sim.Host());
+                Type(form, "portEdit", QString::number(sim.Port()));
+                Type(form, "userEdit", QStringLiteral("demo"));
+                Type(form, "passwordEdit", QStringLiteral("demo"));
+                Child<CDaemonCombo>(form, "daemonCombo")->SetDaemon("glFTPD");
+                Child<QPushButton>(form, "addButton")->click();
+            });
+            Child<QPushButton>(manager, "newSiteButton")->click();
+            auto* list = Child<QTreeWidget>(manager, "siteList");
+            QCOMPARE(list->topLevelItemCount(), 1);
+            list->setCurrentItem(list->topLevelItem(0));
+            Child<QPushButton>(manager, "connectButton")->click();
+        });
+        window.Menus()->Actions().siteManager->trigger();
+        QVERIFY(*newSite);
+
+        QVERIFY2(window.Ftp().m_connected, window.Ftp().m_status.c_str());
+        QCOMPARE(window.Ftp().m_daemonType, CFtpControl::kGlFtpd);
+        QCOMPARE(window.windowTitle(), QStringLiteral("[ Demo ][ Version: 0.9 ]"));
+        QCOMPARE(TabTitles(window.Layout()->PageTabs()),
+                 (QStringList{QStringLiteral("User functions"), QStringLiteral("Group functions")}));
+        QCOMPARE(refreshed, (QList<QList<bool>>{{true, true, false}}));
+        QCOMPARE(window.Connections()->ConnectedSite().name, std::string("Demo"));
+        QVERIFY(window.Layout()->ConsolePane()->Text().contains(QStringLiteral("230")));
+
+        window.Menus()->Actions().disconnect->trigger();
+        QVERIFY(!window.Ftp().m_connected);
+        QCOMPARE(window.Layout()->PageTabs()->count(), 0);
+        QCOMPARE(window.Ftp().m_daemonType, CFtpControl::kNotConnected);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
+    }
+
+    void quickConnectTwiceKeepsOneHistoryEntry()
+    {
+        Simulator sim;
+        QVERIFY2(sim.Start(), qPrintable(sim.Error()));
+        CMainDlg window(m_config, m_config);
+        QVERIFY(window.Initialise());
+
+        auto first = ModalDriver::OnNextModal("CQuickConnectDlg", [&](QWidget* dialog) {
+            Type(dialog, "ipEdit", sim.Host());
+            Type(dialog, "portEdit", QString::number(sim.Port()));
+            Type(dialog, "userEdit", QStringLiteral("demo"));
+            Type(dialog, "passwordEdit", QStringLiteral("demo"));
+            Child<CDaemonCombo>(dialog, "daemonCombo")->SetDaemon("glFTPD");
+            Child<QPushButton>(dialog, "connectButton")->click();
+        });
+        window.Menus()->Actions().quickConnect->trigger();
+        QVERIFY(*first);
+        QVERIFY2(window.Ftp().m_connected, window.Ftp().m_status.c_str());
+        QCOMPARE(window.Connections()->Store().GetQuickSiteCount(), 1);
+        QCOMPARE(window.Connections()->ConnectedSite().id, -1);
+        window.Disconnect();
+
+        auto second = ModalDriver::OnNextModal("CQuickConnectDlg", [&](QWidget* dialog) {
+            auto* history = Child<QComboBox>(dialog, "historyCombo");
+            QCOMPARE(history->count(), 1);
+            history->setCurrentIndex(0);
+            emit history->activated(0);
+            Child<QPushButton>(dialog, "connectButton")->click();
+        });
+        window.Menus()->Actions().quickConnect->trigger();
+        QVERIFY(*second);
+        QVERIFY(window.Ftp().m_connected);
+        QCOMPARE(window.Connections()->Store().GetQuickSiteCount(), 1);
+    }
+
+    void failedConnectSaysWhy()
+    {
+        CMainDlg window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        SiteEntry site;
+        site.name = "Nowhere";
+        site.ip = "127.0.0.1";
+        site.port = std::to_string(ClosedPort());
+        site.user = site.passw = "demo";
+        site.ftpd = "glFTPD";
+        QVERIFY(!window.Connections()->ConnectTo(site, false));
+        window.UpdateTitle();
+        QVERIFY(window.Layout()->ConsolePane()->Text().contains(QStringLiteral("Connection failed")));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
+        QCOMPARE(window.Layout()->PageTabs()->count(), 0);
+    }
+
+    void titleSaysWhatTheWindowWaitsFor()
+    {
+        Simulator sim(QStringLiteral("glftpd"), QStringLiteral("demo:demo"),
+                      {QStringLiteral("--latency"), QStringLiteral("700")});
+        QVERIFY2(sim.Start(), qPrintable(sim.Error()));
+        CMainDlg window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        window.show();
+        QStringList titles;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] { titles << window.windowTitle(); });
+        sampler.start(100);
+        SiteEntry site;
+        site.name = "Slow";
+        site.ip = sim.Host().toStdString();
+        site.port = std::to_string(sim.Port());
+        site.user = site.passw = "demo";
+        site.ftpd = "glFTPD";
+        QVERIFY(window.Connections()->ConnectTo(site, false));
+        sampler.stop();
+        // The sampler ran while the logon waited, so the window kept serving its timers and paints.
+        QVERIFY2(titles.contains(QStringLiteral("Tarn Sitekeep - Connecting to Slow (127.0.0.1:") +
+                                 QString::number(sim.Port()) + QStringLiteral(") ...")),
+                 qPrintable(titles.join(QLatin1Char('|'))));
+        window.UpdateTitle();
+        QCOMPARE(window.windowTitle(), QStringLiteral("[ Slow ][ Version: 0.9 ]"));
+    }
+
+    void antiIdleSendsItsCommand()
+    {
+        QTemporaryDir recordDir;
+        const QString record = recordDir.filePath(QStringLiteral("commands"));
+        Simulator sim(QStringLiteral("glftpd"), QStringLiteral("demo:demo"), {QStringLiteral("--record"), record});
+        QVERIFY2(sim.Start(), qPrintable(sim.Error()));
+        CMainDlg window(m_config, m_config);
+        window.Settings().antiidle = AppSettings::AntiIdle{"NOOP", 1};
+        QVERIFY(window.Initialise());
+        SiteEntry site;
+        site.name = "Idle";
+        site.ip = sim.Host().toStdString();
+        site.port = std::to_string(sim.Port());
+        site.user = site.passw = "demo";
+        site.ftpd = "glFTPD";
+        QVERIFY(window.Connections()->ConnectTo(site, true));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QFile file(record);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains("NOOP");
+            }(),
+            15000);
+    }
+
+    void trayTooltipAndCommandLine()
+    {
+        QCOMPARE(CMainTray::Tooltip(false, QString()), QStringLiteral("Tarn Sitekeep v.0.9 - Not Connected"));
+        QCOMPARE(CMainTray::Tooltip(true, QStringLiteral("Demo")),
+                 QStringLiteral("Tarn Sitekeep v.0.9\nConnected To: Demo"));
+        const QString program = QStringLiteral("sitekeep");
+        QCOMPARE(CAdminApp::ConfigDirArgument({program}), QString());
+        QCOMPARE(CAdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir"), QStringLiteral("/tmp/a")}),
+                 QStringLiteral("/tmp/a"));
+        QCOMPARE(CAdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir=/tmp/b")}),
+                 QStringLiteral("/tmp/b"));
+        QCOMPARE(CAdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir")}), QString());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::string m_config;
+};
+
+QTEST_MAIN(TestMainDlg)
+#include "tst_MainDlg.moc"
