@@ -1,10 +1,14 @@
 #include "net/FtpControl.h"
 
 #include "net/CommandText.h"
+#include "net/DataTransfer.h"
+#include "net/ListingParser.h"
 #include "net/RecorderSink.h"
 #include "net/ReplyPane.h"
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
+
+#include <ctime>
 
 CFtpControl::CFtpControl() = default;
 
@@ -184,4 +188,34 @@ void CFtpControl::OnCommandWritten()
 void CFtpControl::OnConnectionLost()
 {
     ResetSession();
+}
+
+bool CFtpControl::RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory)
+{
+    Operation operation(*this);
+    if (!operation)
+        return false;
+    CDataTransfer transfer(*this, DebugFlag(), true);
+    return transfer.Retrieve(remoteName, toFile, localDirectory);
+}
+
+bool CFtpControl::ListDirectory(bool showInConsole)
+{
+    Operation operation(*this);
+    if (!operation)
+        return false;
+    CDataTransfer transfer(*this, showInConsole || DebugFlag(), true);
+    if (!transfer.List())
+        return false;
+    sitekeep::ListingColumns columns = sitekeep::ParseListing(m_listing, static_cast<int64_t>(std::time(nullptr)));
+    m_listAttributes = std::move(columns.attributes);
+    m_listOwners = std::move(columns.owners);
+    m_listGroups = std::move(columns.groups);
+    m_listSizes = std::move(columns.sizes);
+    m_listDates = std::move(columns.dates);
+    m_listNames = std::move(columns.names);
+    m_listTimes = std::move(columns.times);
+    m_firstFileIndex = columns.firstFileIndex;
+    m_entryCount = columns.entryCount;
+    return true;
 }

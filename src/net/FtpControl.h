@@ -54,6 +54,8 @@ public:
 
     // Downloads remoteName as text. With toFile, into localDirectory (ending with its separator) under
     // the last "/"-separated component of remoteName, LF written as CR LF; without, into m_fileText.
+    // The file for the external viewer belongs in AppSettings::tempDirectory, the run's private
+    // directory, never straight in the shared temporary directory where another user could plant a link.
     bool RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory);
     // "LIST -al" of the current directory into m_listing and the column lists below.
     bool ListDirectory(bool showInConsole);
@@ -65,13 +67,13 @@ public:
     // The raw listing as received, and its parse: element i of every column describes one entry.
     // Element 0 is "..", then the directories, then the other entries, each in listing order.
     std::string m_listing;
-    std::vector<std::string> m_listAttributes;
-    std::vector<std::string> m_listOwners;
-    std::vector<std::string> m_listGroups;
-    std::vector<std::string> m_listSizes;
-    std::vector<std::string> m_listDates;
-    std::vector<std::string> m_listNames;
-    std::vector<std::string> m_listTimes;
+    std::vector<std::string> m_listAttributes{""};
+    std::vector<std::string> m_listOwners{""};
+    std::vector<std::string> m_listGroups{""};
+    std::vector<std::string> m_listSizes{""};
+    std::vector<std::string> m_listDates{""};
+    std::vector<std::string> m_listNames{".."};
+    std::vector<std::string> m_listTimes{""};
     int m_firstFileIndex = 1; // number of directory entries including ".."
     int m_entryCount = 1;     // number of entries including ".."
     // The browser's sort state: last sorted column, one direction flag per column, current direction.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitekeep {
+
+// The parsed "LIST -al" text in the seven columns of the remote browser. Element i of every column
+// describes one entry: element 0 is "..", then the directories, then the other entries (files, links,
+// devices), each group in listing order.
+struct ListingColumns
+{
+    std::vector<std::string> attributes;
+    std::vector<std::string> owners;
+    std::vector<std::string> groups;
+    std::vector<std::string> sizes;
+    std::vector<std::string> dates; // local time, 'yyyy-mm-d hh:mm' as LocalDateTexts writes it
+    std::vector<std::string> names;
+    std::vector<std::string> times; // three-letter English weekday
+    int firstFileIndex = 1;         // number of directory entries including ".."
+    int entryCount = 1;             // number of entries including ".."
+};
+
+// Parses a UNIX long listing as glFTPD, ioFTPD and RaidenFTPD send it. Every line that ends with LF
+// is an entry unless its name is "." or ".." or its first field is "total". Fields are separated by
+// runs of blanks: attributes, links, owner, group, size. The name is everything after the date, so
+// names with blanks and link targets ('lnk -> target') stay whole and a device's "major, minor" does
+// not shift it; a line without a date takes its name from the ninth field on. A line that lacks fields
+// gives empty texts for them. now is the current time in seconds since 1970 (UTC); it decides the year
+// of dates listed with a time of day.
+ListingColumns ParseListing(std::string_view listing, int64_t now);
+
+// The modification time of one listing line in seconds since 1970, reading the listed date and time as
+// UTC; 0 when the line carries no date. A date listed with a time of day ('Jan 10 12:34') gets the
+// first year from currentYear - 1 on for which it lies less than 350 days before now. A day that the
+// month does not have counts on from the month's start (Feb 30 is Mar 1 or 2).
+int64_t ListingLineTime(std::string_view line, int64_t now, int currentYear);
+
+} // namespace sitekeep

@@ -1,0 +1,249 @@
+#include "net/FtpControl.h"
+#include "store/AppSettings.h"
+#include "store/AtomicFile.h"
+#include "store/SiteEntry.h"
+#include "support/CapturePane.h"
+#include "support/ScriptedFtpServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using sitekeep::test::CapturePane;
+using sitekeep::test::ScriptedFtpServer;
+using sitekeep::test::TempDir;
+
+namespace {
+
+const char* const kListing = "total 3\r\n"
+                             "drwxr-xr-x   2 ftp      ftp          4096 Jan 10  2021 .\r\n"
+                             "-rw-r--r--   1 ftp      ftp           120 Jan 10  2021 read me.txt\r\n"
+                             "drwxr-xr-x   2 ftp      ftp          4096 Feb  3  2022 pub\r\n"
+                             "lrwxrwxrwx   1 ftp      ftp             3 Feb  3  2022 latest -> pub\r\n";
+
+class DataTransferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_ftp.SetOwner(&m_settings);
+        m_ftp.SetConsolePane(&m_console);
+        m_ftp.SetBrowserPane(&m_browser);
+        m_ftp.SetTimeouts(2s, 400ms);
+    }
+
+    // Logs on in the given mode after the script (which follows the logon) has been written.
+    void Connect(ScriptedFtpServer& server, bool passive)
+    {
+        server.Start();
+        SiteEntry site;
+        site.name = "alpha";
+        site.ip = "127.0.0.1";
+        site.port = std::to_string(server.Port());
+        site.user = "bob";
+        site.passw = "secret";
+        site.passive = passive ? 1 : 0;
+        ASSERT_TRUE(m_ftp.Connect(site));
+        m_console.Clear();
+        m_browser.Clear();
+    }
+
+    static std::string FileText(const std::string& path)
+    {
+        std::string bytes;
+        EXPECT_TRUE(sitekeep::ReadWholeFile(path, bytes)) << path;
+        return bytes;
+    }
+
+    AppSettings m_settings;
+    CapturePane m_console;
+    CapturePane m_browser;
+    CFtpControl m_ftp;
+    TempDir m_dir;
+};
+
+TEST_F(DataTransferTest, PassiveListingArrivingInSmallPieces)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Passive().Expect("LIST -al").Reply("150 Opening ASCII mode data connection");
+    server.SendData(kListing, 7).Reply("226 Transfer complete.");
+    Connect(server, true);
+    ASSERT_TRUE(m_ftp.ListDirectory(true)) << m_ftp.m_status;
+    EXPECT_TRUE(server.Finish()) << server.Report();
+
+    EXPECT_EQ(m_ftp.m_listing, kListing);
+    EXPECT_EQ(m_ftp.m_listNames, (std::vector<std::string>{"..", "pub", "read me.txt", "latest -> pub"}));
+    EXPECT_EQ(m_ftp.m_listSizes, (std::vector<std::string>{"", "4096", "120", "3"}));
+    EXPECT_EQ(m_ftp.m_firstFileIndex, 2);
+    EXPECT_EQ(m_ftp.m_entryCount, 4);
+    EXPECT_EQ(m_ftp.m_status, "226 Transfer complete.");
+    // The order of the exchange, and the panes: PASV and the replies shown, LIST itself never echoed.
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER bob", "PASS secret", "PASV", "LIST -al"}));
+    EXPECT_EQ(m_browser.Text().substr(0, 5), "PASV\n");
+    EXPECT_NE(m_browser.Text().find("150 Opening"), std::string::npos);
+    EXPECT_EQ(m_browser.Text().find("LIST"), std::string::npos);
+    EXPECT_EQ(m_console.Text(), m_browser.Text());
+}
+
+TEST_F(DataTransferTest, PassiveInsideAddressIsReplacedByTheControlPeer)
+{
+    // A server behind NAT announces its private address; the data connection goes to the peer instead.
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Passive("10,0,0,5").Expect("LIST -al").Reply("150 Here it comes");
+    server.SendData(kListing).Reply("226 Done");
+    Connect(server, true);
+    EXPECT_TRUE(m_ftp.ListDirectory(false)) << m_ftp.m_status;
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(m_ftp.m_entryCount, 4);
+    EXPECT_TRUE(m_console.m_entries.empty());
+}
+
+TEST_F(DataTransferTest, ActiveListingAcceptsOnlyTheServer)
+{
+    ScriptedFtpServer server;
+    int intruder = -1;
+    server.Logon("bob", "secret").Active();
+    server.Call([&] {
+        // Another host (another loopback address here) reaches the listening port first.
+        intruder = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(server.ActivePort()));
+        ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        if (::bind(intruder, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(intruder, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+            ADD_FAILURE() << "the intruder could not connect";
+    });
+    server.Expect("LIST -al").Reply("150 Opening data connection").SendData(kListing).Reply("226 Done");
+    Connect(server, false);
+    ASSERT_TRUE(m_ftp.ListDirectory(false)) << m_ftp.m_status;
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    // The client closed the intruder's connection without a byte.
+    char byte;
+    EXPECT_EQ(::recv(intruder, &byte, 1, MSG_DONTWAIT), 0);
+    ::close(intruder);
+    EXPECT_EQ(m_ftp.m_entryCount, 4);
+    const std::vector<std::string> commands = server.Commands();
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[2].substr(0, 15), "PORT 127,0,0,1,");
+    EXPECT_EQ(commands[3], "LIST -al");
+}
+
+TEST_F(DataTransferTest, RetrieveToFileUsesTheLastNameComponentAndCrLf)
+{
+    for (bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret").Expect("TYPE I").Reply("200 Type set to I.");
+        passive ? server.Passive() : server.Active();
+        server.Expect("RETR /pub/../notes.txt").Reply("150 Opening BINARY mode data connection");
+        server.SendData("one\ntwo\r\nthree\n", 4, 2ms).Reply("226 Transfer complete.");
+        server.Expect("QUIT").Reply("221 Bye");
+        Connect(server, passive);
+        ASSERT_TRUE(m_ftp.RetrieveFile("/pub/../notes.txt", true, m_dir.Path())) << m_ftp.m_status;
+        EXPECT_EQ(FileText(m_dir.File("notes.txt")), "one\r\ntwo\r\r\nthree\r\n");
+        EXPECT_TRUE(m_ftp.m_fileText.empty());
+        EXPECT_EQ(m_browser.Text().substr(0, 7), "TYPE I\n");
+        EXPECT_TRUE(m_console.m_entries.empty());
+        m_ftp.Disconnect();
+        EXPECT_TRUE(server.Finish()) << server.Report();
+    }
+}
+
+TEST_F(DataTransferTest, ZeroBytesCutTheirChunkAndFullChunksStayWhole)
+{
+    const std::string full(4096, 'x');
+    std::string fullLines = full;
+    for (size_t i = 99; i < fullLines.size(); i += 100)
+        fullLines[i] = '\n';
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret");
+    server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR zero").Reply("150 ok");
+    server.SendData(std::string("abc\0def\nghi\n", 12), 8, 200ms).Reply("226 ok");
+    server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR full").Reply("150 ok");
+    server.SendData(full).Reply("226 ok");
+    server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR full.txt").Reply("150 ok");
+    server.SendData(fullLines).Reply("226 ok");
+    Connect(server, true);
+
+    ASSERT_TRUE(m_ftp.RetrieveFile("zero", false, ""));
+    EXPECT_EQ(m_ftp.m_fileText, "abcghi\n"); // the first chunk ends at its zero byte
+    ASSERT_TRUE(m_ftp.RetrieveFile("full", false, ""));
+    EXPECT_EQ(m_ftp.m_fileText, full);
+    ASSERT_TRUE(m_ftp.RetrieveFile("full.txt", true, m_dir.Path()));
+    std::string expected;
+    for (char c : fullLines)
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(FileText(m_dir.File("full.txt")), expected);
+    EXPECT_TRUE(server.Finish()) << server.Report();
+}
+
+TEST_F(DataTransferTest, RefusedOrFailedTransfersReportWhy)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret");
+    // The file does not exist: the local file has been created empty all the same.
+    server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR missing.txt").Reply("550 missing.txt: No such file");
+    // The transfer breaks off.
+    server.Passive()
+        .Expect("LIST -al")
+        .Reply("150 ok")
+        .SendData("drwx")
+        .Reply("426 Connection closed; transfer aborted");
+    // The local disk is full: the final reply is still read, so the next command is answered in step.
+    server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR full").Reply("150 ok");
+    server.SendData("data\n").Reply("226 ok");
+    // PORT: the server never connects; the listener gives up after the inactivity timeout.
+    server.Expect("TYPE I").Reply("200 ok").Active().Expect("RETR late").Reply("150 ok").Pause(600ms);
+    server.Reply("425 Can't open data connection.");
+    server.Expect("NOOP").Reply("200 in step");
+    server.Expect("PASV").Reply("227 no address here");
+    Connect(server, true);
+
+    EXPECT_FALSE(m_ftp.RetrieveFile("missing.txt", true, m_dir.Path()));
+    EXPECT_EQ(m_ftp.m_status, "550 missing.txt: No such file");
+    EXPECT_EQ(FileText(m_dir.File("missing.txt")), "");
+
+    const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+    EXPECT_FALSE(m_ftp.ListDirectory(false));
+    EXPECT_EQ(m_ftp.m_status, "426 Connection closed; transfer aborted");
+    EXPECT_EQ(m_ftp.m_listing, "drwx");
+    EXPECT_EQ(m_ftp.m_listNames, namesBefore);
+
+    EXPECT_FALSE(m_ftp.RetrieveFile("full", true, "/dev/"));
+    EXPECT_EQ(m_ftp.m_status, "File error");
+
+    m_ftp.m_passive = false;
+    EXPECT_FALSE(m_ftp.RetrieveFile("late", false, ""));
+    EXPECT_EQ(m_ftp.m_status, "Network error");
+    EXPECT_TRUE(m_ftp.m_connected);
+    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
+
+    m_ftp.m_passive = true;
+    EXPECT_FALSE(m_ftp.ListDirectory(false));
+    EXPECT_EQ(m_ftp.m_status, "227 no address here");
+    EXPECT_TRUE(server.Finish()) << server.Report();
+}
+
+TEST_F(DataTransferTest, NothingIsSentWhenNotConnectedButTheLocalFileIsCreated)
+{
+    EXPECT_FALSE(m_ftp.ListDirectory(true));
+    EXPECT_FALSE(m_ftp.RetrieveFile("x.txt", true, m_dir.Path()));
+    EXPECT_TRUE(sitekeep::PathExists(m_dir.File("x.txt")));
+    EXPECT_FALSE(m_ftp.RetrieveFile("..", true, m_dir.Path()));
+    EXPECT_EQ(m_ftp.m_status, "Unable to open file on local machine");
+    EXPECT_FALSE(m_ftp.RetrieveFile("x.txt", true, m_dir.File("no-such-dir/")));
+    EXPECT_EQ(m_ftp.m_status, "Unable to open file on local machine");
+    EXPECT_TRUE(m_console.m_entries.empty());
+    EXPECT_TRUE(m_browser.m_entries.empty());
+}
+
+} // namespace
