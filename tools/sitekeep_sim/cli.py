@@ -9,7 +9,7 @@ import sys
 import tempfile
 import time
 
-from . import generate, vfs
+from . import generate, layout, vfs
 from .server import Recorder, make_server
 
 PERSONALITIES = ("glftpd", "raidenftpd", "ioftpd", "g6")
@@ -67,7 +67,7 @@ def build_site(args, root, fresh):
     state = generate.build_state(now, args.login, args.users, args.groups)
     tree = vfs.SiteTree(root)
     if fresh:
-        nuked = vfs.build_tree(tree, state, now)
+        nuked = layout.build_tree(tree, state, now)
         size = tree.size_kb(os.path.join(tree.root, nuked))
         generate.add_nuke(state, "/" + nuked.replace(vfs.NUKED_PREFIX, ""), "heidi", now - 3 * 86400 + 600,
                           3, "bad.dirname", size, "dave")

@@ -7,7 +7,8 @@ show the same users, groups and figures (dates move with the clock).
 import gc
 import random
 
-from .model import PERIODS, Group, Nuke, Release, Session, SiteState, Transfer, User
+from .model import PERIODS, Group, Nuke, Release, Session, Transfer, User
+from .state import SiteState
 
 DAY = 86400
 

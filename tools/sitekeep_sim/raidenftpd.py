@@ -5,15 +5,16 @@ The list layouts follow what Sitekeep's RaidenFTPD pages search for: the
 USER, the ".-' " label lines of USER and the rule-framed WHO table.
 """
 
+import os
 import shutil
 import time
 
 from .dirs import DirCommands
 from .model import SimError
 from .personality import Personality
+from .raidenftpd_admin import RaidenAdmin
 from .reply import Reply, ctime, fit, hms, single
 
-CLASSES = {"0": "root", "1": "super", "2": "normal", "3": "guest"}
 USER_RULE = ".-'-----+----------+----------+-----------------+-----------------"
 WHO_RULE = ".---+----------+----------+---------------+-------------"
 LINE = 72  # label lines are padded so every value ends in a double blank
@@ -23,7 +24,7 @@ def raiden_date(when):
     return time.strftime("%Y/%m/%d", time.gmtime(when)) if when else "never"
 
 
-class RaidenFtpd(DirCommands, Personality):
+class RaidenFtpd(RaidenAdmin, DirCommands, Personality):
     name = "raidenftpd"
     code = 200
     errors = {
@@ -107,10 +108,6 @@ class RaidenFtpd(DirCommands, Personality):
     def users(self):
         return self.state.sorted_users()
 
-    def changed(self, ctx, text):
-        self.state.uchanges.append((self.now(), ctx.user, text))
-        return single(200, text)
-
     # --- lists -------------------------------------------------------------
 
     def cmd_sync(self, ctx, rest):
@@ -190,129 +187,6 @@ class RaidenFtpd(DirCommands, Personality):
             u.name, u.up["all"].kbytes // 1024, u.down["all"].kbytes // 1024, u.credits // 1024) for u in members]
         return self.list_reply(body, "%d member(s)." % len(members))
 
-    # --- user changes ---------------------------------------------------------
-
-    def cmd_chlvl(self, ctx, rest):
-        name, level = self.need(rest.split(), 2, "<user> <0|1|2|3>")[:2]
-        u = self.user(name)
-        if level not in CLASSES:
-            raise SimError("class", level)
-        u.user_class = CLASSES[level]
-        return self.changed(ctx, "class of %s set to %s." % (name, u.user_class))
-
-    def cmd_chratio(self, ctx, rest):
-        name, ratio = self.need(rest.split(), 2, "<user> <ratio>")[:2]
-        u = self.user(name)
-        u.ratio = self.ranged(ratio, 0, 100)
-        return self.changed(ctx, "ratio of %s set to %s." % (name, ratio))
-
-    def cmd_enable(self, ctx, rest):
-        u = self.user(self.need(rest.split(), 1, "<user>")[0])
-        u.enabled = True
-        return self.changed(ctx, "user %s enabled." % u.name)
-
-    def cmd_disable(self, ctx, rest):
-        u = self.user(self.need(rest.split(), 1, "<user>")[0])
-        u.enabled = False
-        return self.changed(ctx, "user %s disabled." % u.name)
-
-    def cmd_expire(self, ctx, rest):
-        name, date = self.need(rest.split(), 2, "<user> <YYYY/MM/DD>")[:2]
-        u = self.user(name)
-        try:
-            time.strptime(date, "%Y/%m/%d")
-        except ValueError:
-            raise SimError("date", date) from None
-        u.expire_date = date
-        return self.changed(ctx, "user %s expires on %s." % (name, date))
-
-    def cmd_chlogin(self, ctx, rest):
-        name, logins = self.need(rest.split(), 2, "<user> <logins>")[:2]
-        u = self.user(name)
-        u.max_logins = self.ranged(logins, 0, 1000)
-        return self.changed(ctx, "logins of %s set to %s." % (name, logins))
-
-    def cmd_chpass(self, ctx, rest):
-        name, password = self.need(rest.split(None, 1), 2, "<user> <password>")
-        self.user(name).set_password(password.strip())
-        return self.changed(ctx, "password of %s changed." % name)
-
-    def cmd_chgrp(self, ctx, rest):
-        name, groups = self.need(rest.split(), 2, "<user> <group>[,<group>...]")[:2]
-        u = self.user(name)
-        wanted = list(dict.fromkeys(g for g in groups.split(",") if g))
-        for g in wanted:
-            if g not in self.state.groups:
-                self.state.add_group(g, "")
-        u.groups = wanted
-        return self.changed(ctx, "groups of %s set to %s." % (name, ",".join(wanted)))
-
-    def cmd_delgrp(self, ctx, rest):
-        name, group = self.need(rest.split(), 2, "<user> <group>")[:2]
-        u = self.user(name)
-        if group not in u.groups:
-            raise SimError("group", group)
-        u.groups.remove(group)
-        return self.changed(ctx, "%s removed from group %s." % (name, group))
-
-    def cmd_addip(self, ctx, rest):
-        name, mask = self.need(rest.split(), 2, "<user> <ident@ip>")[:2]
-        self.state.add_ip(self.user(name), mask)
-        return self.changed(ctx, "ip %s added to %s." % (mask, name))
-
-    def cmd_delip(self, ctx, rest):
-        name, mask = self.need(rest.split(), 2, "<user> <ident@ip>")[:2]
-        u = self.user(name)
-        # The page sends site-wide masks with a user name too, so look
-        # everywhere a mask can be.
-        for masks in (u.ip_deny, self.state.site_allow, self.state.site_deny):
-            if mask in masks:
-                masks.remove(mask)
-                return self.changed(ctx, "ip %s removed." % mask)
-        self.state.del_ip(u, mask)
-        return self.changed(ctx, "ip %s removed from %s." % (mask, name))
-
-    def cmd_give(self, ctx, rest):
-        name, amount = self.need(rest.split(), 2, "<user> <MB>")[:2]
-        u = self.user(name)
-        u.credits += self.ranged(amount, 0, 1 << 40) * 1024
-        return self.changed(ctx, "gave %s MB credit to %s." % (amount, name))
-
-    def cmd_take(self, ctx, rest):
-        name, amount = self.need(rest.split(), 2, "<user> <MB>")[:2]
-        u = self.user(name)
-        kb = self.ranged(amount, 0, 1 << 40) * 1024
-        if kb > u.credits:
-            raise SimError("credits", name)
-        u.credits -= kb
-        return self.changed(ctx, "took %s MB credit from %s." % (amount, name))
-
-    def cmd_adduser(self, ctx, rest):
-        args = self.need(rest.split(), 2, "<user> <password> [<group>]")
-        group = args[2] if len(args) > 2 else None
-        if group is not None and group not in self.state.groups:
-            self.state.add_group(group, "")
-        self.state.add_user(args[0], args[1], ctx.user, group)
-        return self.changed(ctx, "user %s added." % args[0])
-
-    def cmd_deluser(self, ctx, rest):
-        name = self.need(rest.split(), 1, "<user>")[0]
-        self.user(name)
-        # RaidenFTPD has no deleted state: the account is gone at once.
-        del self.state.users[name]
-        return self.changed(ctx, "user %s deleted." % name)
-
-    def cmd_kick(self, ctx, rest):
-        name = self.need(rest.split(), 1, "<user>")[0]
-        victims = [s for s in self.state.online(name) if s is not ctx.session]
-        if not victims:
-            raise SimError("online", name)
-        for s in victims:
-            self.state.close_session(s)
-            if s.handler is not None:
-                s.handler.kicked()
-        return single(200, "%s kicked." % name)
-
     # --- site information ---------------------------------------------------
 
     def top_body(self, title, rows):
@@ -377,7 +251,9 @@ class RaidenFtpd(DirCommands, Personality):
         return self.list_reply(body, "end of status.")
 
     def cmd_free(self, ctx, rest):
-        real = self.tree.resolve(ctx.fs, rest.strip()) if rest.strip() else self.tree.root
+        real = ctx.fs.ftp2fs(rest.strip() or "/")
+        if not ctx.fs.validpath(real) or not os.path.isdir(real):
+            raise SimError("nofile", rest.strip())
         usage = shutil.disk_usage(real)
         return single(200, "%s: %d MB free of %d MB." % (rest.strip() or "/", usage.free >> 20, usage.total >> 20))
 

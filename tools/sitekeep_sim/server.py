@@ -47,7 +47,7 @@ class Recorder:
         self.file = open(path, "a", encoding="utf-8") if path else None
 
     def add(self, line):
-        masked = mask_command(line)
+        masked = mask_command(line).replace("\r", "\\r").replace("\n", "\\n").replace("\x00", "\\0")
         with self.lock:
             self.lines.append(masked)
             if self.file is not None:
@@ -110,6 +110,11 @@ class SimHandler(FTPHandler):
 
     def pre_process_command(self, line, cmd, arg):
         self.recorder.add(line)
+        if any(c in line for c in "\r\n\x00"):
+            # A bare line feed or NUL inside a command would split the
+            # record's lines and the echo of names in the replies.
+            self.respond("501 Invalid character in command.")
+            return
         if self.session is not None:
             self.session.last_active = time.time()
         if self.latency <= 0:

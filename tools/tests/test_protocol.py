@@ -85,6 +85,11 @@ class Transfers(SimTestCase):
         finally:
             fresh.close()
 
+    def test_line_feed_inside_a_command_is_refused(self):
+        self.ftp.sock.sendall(b"SITE USER b\nob\r\n")
+        self.assertEqual("501", self.ftp.getmultiline()[:3])
+        self.assertEqual("SITE USER b\\nob", self.sim.recorded()[-1])
+
     def test_record_keeps_commands_in_order_without_passwords(self):
         send(self.ftp, "SITE USER bob")
         send(self.ftp, "SITE CHPASS carol hunter2")
