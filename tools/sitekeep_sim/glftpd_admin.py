@@ -33,11 +33,21 @@ class GlftpdAdmin:
 
     # --- CHANGE -------------------------------------------------------------
 
+    def limit(self, text, low, high, unlimited):
+        """A number, or the word the user box shows for "no limit".
+
+        The user page sends back what the box showed when only a neighbouring
+        value changed ("num_logins Unlimited 2"), so the words count too.
+        """
+        if text.lower() in ("unlimited", "disabled", "never"):
+            return unlimited
+        return self.ranged(text, low, high)
+
     def change_field(self, user, field, values, text):
         """Applies one CHANGE field; returns the new value as shown."""
         num = self.number
         if field == "ratio":
-            user.ratio = self.ranged(values[0], 0, 100)
+            user.ratio = self.limit(values[0], 0, 100, 0)
             return values[0]
         if field == "sratio":
             ratio, section = num(values[0]), num(values[1]) if len(values) > 1 else 0
@@ -50,12 +60,12 @@ class GlftpdAdmin:
             self.state.apply_flags(user, values[0])
             return user.flags
         if field == "num_logins":
-            user.max_logins = self.ranged(values[0], 0, 1000)
+            user.max_logins = self.limit(values[0], 0, 1000, 0)
             if len(values) > 1:
-                user.same_ip = self.ranged(values[1], 0, 1000)
+                user.same_ip = self.limit(values[1], 0, 1000, 0)
             return " ".join(values[:2])
         if field in ("max_sim_up", "max_sim_down"):
-            setattr(user, field, self.ranged(values[0], -1, 1000))
+            setattr(user, field, self.limit(values[0], -1, 1000, -1))
             return values[0]
         if field in ("max_ulspeed", "max_dlspeed"):
             speed = self.decimal(values[0])
@@ -64,11 +74,11 @@ class GlftpdAdmin:
             setattr(user, field, speed)
             return "%.1f K/s" % speed
         if field == "wkly_allotment":
-            user.wkly_allotment = self.ranged(values[0], 0, 1 << 50)
+            user.wkly_allotment = self.limit(values[0], 0, 1 << 50, 0)
             user.allotment_section = num(values[1]) if len(values) > 1 else 0
             return "%d KB" % user.wkly_allotment
         if field in ("time_limit", "idle_time"):
-            setattr(user, field, self.ranged(values[0], 0, 100000))
+            setattr(user, field, self.limit(values[0], 0, 100000, 0))
             return values[0]
         if field == "group_slots":
             user.gadmin_slots = self.ranged(values[0], -1, 1000)

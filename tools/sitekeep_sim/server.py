@@ -6,14 +6,16 @@ the record of commands, the reply delay and the users-online bookkeeping.
 """
 
 import collections
+import hmac
 import logging
 import threading
 import time
 
-from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
+from .model import hash_password
 from .personality import Context
 from .vfs import make_fs_class
 
@@ -161,9 +163,22 @@ class SimHandler(FTPHandler):
         self.respond('257 "%s" is current directory.' % self.fs.cwd.replace('"', '""'))
 
 
+class HashedAuthorizer(DummyAuthorizer):
+    """The one login, kept as a hash like every other password here."""
+
+    def add_user(self, username, password, homedir, perm="elr", msg_login="Login successful.",
+                 msg_quit="Goodbye."):
+        super().add_user(username, hash_password(password), homedir, perm, msg_login, msg_quit)
+
+    def validate_authentication(self, username, password, handler):
+        stored = self.user_table.get(username, {}).get("pwd", "")
+        if not hmac.compare_digest(stored, hash_password(password)) or username not in self.user_table:
+            raise AuthenticationFailed("Authentication failed.")
+
+
 def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0):
     user, password = login
-    authorizer = DummyAuthorizer()
+    authorizer = HashedAuthorizer()
     # Read-only for FTP itself: the tree changes only through SITE commands.
     authorizer.add_user(user, password, tree.root, perm="elr",
                         msg_login=personality.login_message(user))

@@ -1,6 +1,7 @@
 """The site's state as one object: what SITE commands read and change."""
 
 import fnmatch
+import heapq
 import time
 
 from .model import IP_SLOTS, VALID_FLAGS, Group, Session, SimError, Transfer, User, valid_name
@@ -254,11 +255,12 @@ class SiteState:
     # --- statistics ----------------------------------------------------------
 
     def top_users(self, period, direction, count, group=None):
-        pool = self.sorted_users() if group is None else self.members(group)
-        stats = [(getattr(u, direction)[period], u) for u in pool]
-        stats = [s for s in stats if s[0].files or s[0].kbytes]
-        stats.sort(key=lambda s: (-s[0].kbytes, s[1].name))
-        return stats[:count]
+        pool = (u for u in self.users.values()
+                if not u.deleted and (group is None or group in u.groups or group in u.priv_groups))
+        stats = ((getattr(u, direction)[period], u) for u in pool)
+        # A partial sort: on a site of 50,000 users only the top few matter.
+        return heapq.nsmallest(count, (s for s in stats if s[0].files or s[0].kbytes),
+                               key=lambda s: (-s[0].kbytes, s[1].name))
 
     def top_groups(self, period, direction, count):
         totals = {}

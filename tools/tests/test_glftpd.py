@@ -131,7 +131,10 @@ class GlftpdChanges(SimTestCase):
                  ("wkly_allotment 102400 0", "wkly_allotment", "100"), ("time_limit 30", "time_limit", "30"),
                  ("group_slots 2 1", ("gadmin_slots", "leech_slots"), ("2", "1")),
                  ("idle_time 20", "idle_time", "20"), ("tagline big  new tag", "tagline", "big new tag"),
-                 ("comment a comment", "comment", "a comment")]
+                 ("comment a comment", "comment", "a comment"),
+                 # What the box showed comes back when only the neighbour changed.
+                 ("num_logins Unlimited 3", ("max_logins", "same_ip"), ("Unlimited", "3")),
+                 ("max_sim_up Unlimited", "max_sim_up", "Unlimited")]
         for command, keys, expected in cases:
             self.site("CHANGE changer " + command)
             rec = self.record("changer")
