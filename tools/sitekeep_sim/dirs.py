@@ -190,7 +190,7 @@ class DirCommands:
 
     def cmd_dupe(self, ctx, rest):
         terms = self.need(rest.split(), 1, "<release name|words>")
-        found = [r for r in self.state.search_dirlog(terms) if r.name.lower() != ""]
+        found = self.state.search_dirlog(terms)
         body = ["Dupe check for: %s" % " ".join(terms)]
         body += ["%s  %-45s %s" % (ctime(r.time)[4:10] + ctime(r.time)[19:], r.name, r.user)
                  for r in found[:50]]
