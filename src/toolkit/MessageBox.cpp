@@ -40,7 +40,7 @@ QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
 MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& caption, const QString& text,
                                     Buttons buttons, Button defaultButton)
 {
-    const QString title = caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    const QString title = caption.isEmpty() ? QStringLiteral("Tarn Sitekeep") : caption;
     Hook& h = hook();
     if (h.testMode) {
         h.shown.append(Shown{icon, title, text, buttons});

@@ -32,7 +32,7 @@ public:
         Buttons buttons;
     };
 
-    // An empty caption becomes the application's display name, as a plain box of the old program did.
+    // An empty caption becomes the program's name, "Tarn Sitekeep", as a plain box of the old program had.
     static Button show(QWidget* parent, Icon icon, const QString& caption, const QString& text,
                        Buttons buttons = QMessageBox::Ok, Button defaultButton = QMessageBox::NoButton);
 

@@ -30,7 +30,7 @@ QString CAdminApp::ConfigDirArgument(const QStringList& arguments)
 int CAdminApp::Run(const QStringList& arguments)
 {
     QApplication::setApplicationName(QStringLiteral("sitekeep"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarn Sitekeep"));
+    // No display name: Qt would append it to every window title, and the titles are fixed texts.
     QApplication::setApplicationVersion(QStringLiteral(SITEKEEP_VERSION));
 
     if (!InitialiseSockets()) {

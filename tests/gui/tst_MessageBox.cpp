@@ -41,9 +41,8 @@ private slots:
         QCOMPARE(int(answer), expected);
     }
 
-    void emptyCaptionIsTheApplicationName()
+    void emptyCaptionIsTheProgramName()
     {
-        QApplication::setApplicationDisplayName(QStringLiteral("Tarn Sitekeep"));
         MessageBox::plain(nullptr, QStringLiteral("No Site Name specified"));
         QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Tarn Sitekeep"));
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("No Site Name specified"));
