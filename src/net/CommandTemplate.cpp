@@ -76,8 +76,9 @@ void CCommandTemplate::Normalise()
 
 void CCommandTemplate::ExpandPlaceholders(const ButtonContext& context)
 {
+    static const std::array<const char*, 5> kWords = {"%1T", "%2T", "%3T", "%4T", "%5T"};
     for (int n = 1; n <= 5; ++n)
-        ReplaceAll("%" + std::to_string(n) + "T", Word(context.commandLine, n), false);
+        ReplaceAll(kWords[static_cast<size_t>(n - 1)], Word(context.commandLine, n), false);
     ReplaceAll("%T", context.commandLine, false);
     ReplaceAll("%B", context.browserName, true);
     ReplaceAll("%U", context.user, true);
