@@ -1,24 +1,87 @@
-#include <cstring>
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+#include "cli/CliContext.h"
+
+#include <csignal>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
-const char* const kUsage = "usage: sitekeep-cli [--config-dir DIR] COMMAND [ARGS]\n"
-                           "       sitekeep-cli --help | --version\n";
+int Usage(const std::string& message, const std::string& command)
+{
+    std::cerr << "sitekeep-cli: " << message << "\n" << CommandUsage(command);
+    return kExitUsage;
+}
+
+int Dispatch(CliContext& ctx, const std::string& command, const std::vector<std::string>& args)
+{
+    if (command == "sites")
+        return CmdSites(ctx, args);
+    if (command == "add-site")
+        return CmdAddSite(ctx, args);
+    if (command == "remove-site")
+        return CmdRemoveSite(ctx, args);
+    if (command == "run")
+        return CmdRun(ctx, args);
+    if (command == "play")
+        return CmdPlay(ctx, args);
+    if (command == "ls")
+        return CmdLs(ctx, args);
+    return CmdGet(ctx, args);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << SITEKEEP_VERSION << "\n";
-        return 0;
+    // A server that drops the connection must fail the write, not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string configDir;
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
+        if (args[i] == "--version") {
+            std::cout << SITEKEEP_VERSION << "\n";
+            return kExitOk;
+        }
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << CommandUsage("");
+            return kExitOk;
+        }
+        if (args[i] == "--config-dir") {
+            if (i + 1 >= args.size())
+                return Usage("option --config-dir needs a value", "");
+            configDir = args[++i];
+            if (configDir.empty())
+                return Usage("--config-dir must not be empty", "");
+            continue;
+        }
+        if (args[i].rfind("--config-dir=", 0) == 0) {
+            configDir = args[i].substr(13);
+            continue;
+        }
+        break;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << kUsage;
-        return 0;
+    if (i >= args.size())
+        return Usage("missing command", "");
+    const std::string command = args[i];
+    if (!IsCommand(command))
+        return Usage("unknown command '" + command + "'", "");
+    std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
+    for (const std::string& a : rest) {
+        if (a == "--")
+            break;
+        if (a == "--help" || a == "-h") {
+            std::cout << CommandUsage(command);
+            return kExitOk;
+        }
     }
-    std::cerr << "sitekeep-cli: missing command\n" << kUsage;
-    return 64;
+    CliContext ctx(configDir, std::cin, std::cout, std::cerr);
+    try {
+        return Dispatch(ctx, command, rest);
+    } catch (const UsageError& e) {
+        return Usage(e.what(), command);
+    }
 }

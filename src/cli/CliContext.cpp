@@ -1,0 +1,62 @@
+#include "cli/CliContext.h"
+
+#include "cli/CliArgs.h"
+#include "net/FtpConnection.h"
+#include "store/ConfigPaths.h"
+
+#include <charconv>
+
+CliContext::CliContext(std::string configDirOption, std::istream& in, std::ostream& out, std::ostream& err)
+    : m_configDirOption(std::move(configDirOption)), m_in(in), m_out(out), m_err(err)
+{
+}
+
+void CliContext::Open()
+{
+    std::optional<std::string> dir = sitekeep::ConfigDirectory(m_configDirOption);
+    if (!dir)
+        throw UsageError("cannot use the configuration directory " +
+                         (m_configDirOption.empty() ? std::string("(no home directory)") : m_configDirOption));
+    if (CheckOldFiles(*dir))
+        throw UsageError("old files found in " + *dir + ": they need to be converted before use");
+    m_settings.programDirectory = *dir;
+    m_settings.LoadSettings();
+    // The command line never records: the recorder belongs to the desktop program.
+    m_settings.recording = 0;
+    m_store = std::make_unique<CSiteStore>(*dir, m_settings.passwordkey);
+}
+
+SiteEntry CliContext::FindSite(const std::string& nameOrId) const
+{
+    if (nameOrId.size() > 1 && nameOrId[0] == '#') {
+        int32_t id = -1;
+        const char* first = nameOrId.data() + 1;
+        const char* last = nameOrId.data() + nameOrId.size();
+        auto [end, ec] = std::from_chars(first, last, id);
+        if (ec == std::errc() && end == last) {
+            SiteEntry site = m_store->GetSiteById(id);
+            if (site.id >= 0)
+                return site;
+        }
+        throw UsageError("no stored site with id " + nameOrId.substr(1));
+    }
+    std::optional<SiteEntry> found;
+    for (int i = 0; i < m_store->GetSiteCount(); ++i) {
+        SiteEntry site = m_store->GetSiteByIndex(i);
+        if (site.name != nameOrId)
+            continue;
+        if (found)
+            throw UsageError("more than one site is named '" + nameOrId + "'; use #ID");
+        found = site;
+    }
+    if (!found)
+        throw UsageError("no stored site named '" + nameOrId + "'");
+    return *found;
+}
+
+void CliContext::Prepare(CFtpConnection& connection, const std::optional<std::string>& timeout)
+{
+    long seconds = timeout ? ParseNumber(*timeout, 1, 86400, "--timeout") : 60;
+    connection.SetTimeouts(std::chrono::seconds(seconds), std::chrono::seconds(seconds));
+    connection.SetOwner(&m_settings);
+}

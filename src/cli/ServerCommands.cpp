@@ -1,0 +1,209 @@
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+#include "cli/CliContext.h"
+#include "cli/StreamPane.h"
+#include "net/FtpBatchControl.h"
+#include "net/FtpControl.h"
+
+#include <ostream>
+#include <sys/stat.h>
+
+namespace {
+
+const CliArgs::Spec kTimeoutOnly{{}, {"--timeout"}, {}};
+
+// Commands come from the command line, so a line break or an empty command is a usage error rather
+// than something to find out after logging on.
+void CheckCommands(const std::vector<std::string>& commands)
+{
+    if (commands.empty())
+        throw UsageError("no COMMAND given");
+    for (const std::string& c : commands) {
+        if (c.find_first_of("\r\n") != std::string::npos)
+            throw UsageError("a COMMAND must not contain a line break");
+        if (c.find_first_not_of(' ') == std::string::npos)
+            throw UsageError("a COMMAND must not be empty");
+    }
+}
+
+int LogOnFailed(CliContext& ctx, const SiteEntry& site, const std::string& status)
+{
+    ctx.Err() << "sitekeep-cli: cannot log on to " << site.name << ": " << status << "\n";
+    return kExitConnect;
+}
+
+// A listing cell for TSV: tab, line breaks and the backslash are escaped so every entry stays one row.
+std::string Cell(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string At(const std::vector<std::string>& column, size_t i)
+{
+    return i < column.size() ? Cell(column[i]) : std::string();
+}
+
+} // namespace
+
+int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
+{
+    CliArgs parsed(args, {{"--raw"}, {"--timeout"}, {}});
+    std::vector<std::string> rest = parsed.Positional();
+    if (rest.empty())
+        throw UsageError("missing SITE");
+    std::vector<std::string> commands(rest.begin() + 1, rest.end());
+    CheckCommands(commands);
+    ctx.Open();
+    SiteEntry site = ctx.FindSite(rest.front());
+
+    CFtpControl ftp;
+    CStreamPane pane(ctx.Out(), ctx.Err());
+    ftp.SetConsolePane(&pane);
+    ctx.Prepare(ftp, parsed.Value("--timeout"));
+    if (!ftp.Connect(site))
+        return LogOnFailed(ctx, site, ftp.m_status);
+    int status = kExitOk;
+    for (const std::string& command : commands) {
+        bool ok = parsed.Flag("--raw") ? ftp.SendCommandUnrecorded(command, true, false)
+                                       : ftp.SendSiteCommandUnrecorded(command, true, false);
+        if (!ok && !ftp.m_connected) {
+            ctx.Err() << "sitekeep-cli: " << site.name << ": " << ftp.m_status << "\n";
+            return kExitConnect;
+        }
+        if (!ok)
+            status = kExitReply;
+    }
+    ftp.Disconnect();
+    return status;
+}
+
+int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
+{
+    CliArgs parsed(args, {{}, {"--timeout"}, {"--site"}});
+    std::vector<std::string> names = parsed.Values("--site");
+    if (names.empty())
+        throw UsageError("missing --site");
+    CheckCommands(parsed.Positional());
+    ctx.Open();
+    std::vector<SiteEntry> sites;
+    for (const std::string& name : names)
+        sites.push_back(ctx.FindSite(name)); // every name is checked before the first logon
+
+    CFtpBatchControl batch;
+    CStreamPane pane(ctx.Out(), ctx.Err());
+    batch.SetPane(&pane);
+    ctx.Prepare(batch, parsed.Value("--timeout"));
+    int status = kExitOk;
+    for (const SiteEntry& site : sites) {
+        if (!batch.Connect(site)) {
+            status = std::max(status, LogOnFailed(ctx, site, batch.m_status));
+            continue;
+        }
+        for (const std::string& command : parsed.Positional()) {
+            if (batch.SendSiteCommand(command, true, false))
+                continue;
+            if (!batch.m_connected) {
+                ctx.Err() << "sitekeep-cli: " << site.name << ": " << batch.m_status << "\n";
+                status = kExitConnect;
+                break;
+            }
+            status = std::max(status, static_cast<int>(kExitReply));
+        }
+        batch.Disconnect();
+    }
+    return status;
+}
+
+int CmdLs(CliContext& ctx, const std::vector<std::string>& args)
+{
+    CliArgs parsed(args, kTimeoutOnly);
+    const std::vector<std::string>& rest = parsed.Positional();
+    if (rest.empty() || rest.size() > 2)
+        throw UsageError("ls takes SITE and an optional PATH");
+    if (rest.size() == 2 && rest[1].find_first_of("\r\n") != std::string::npos)
+        throw UsageError("PATH must not contain a line break");
+    ctx.Open();
+    SiteEntry site = ctx.FindSite(rest[0]);
+
+    CFtpControl ftp;
+    CStreamPane pane(ctx.Err(), ctx.Err()); // standard output carries the listing only
+    ftp.SetConsolePane(&pane);
+    ctx.Prepare(ftp, parsed.Value("--timeout"));
+    if (!ftp.Connect(site))
+        return LogOnFailed(ctx, site, ftp.m_status);
+    if (rest.size() == 2 && !ftp.SendCommandUnrecorded("CWD " + rest[1], false, false)) {
+        ctx.Err() << "sitekeep-cli: " << rest[1] << ": " << ftp.m_status << "\n";
+        bool lost = !ftp.m_connected;
+        ftp.Disconnect();
+        return lost ? kExitConnect : kExitReply;
+    }
+    if (!ftp.ListDirectory(false)) {
+        ctx.Err() << "sitekeep-cli: listing failed: " << ftp.m_status << "\n";
+        bool lost = !ftp.m_connected;
+        ftp.Disconnect();
+        return lost ? kExitConnect : kExitReply;
+    }
+    std::ostream& out = ctx.Out();
+    out << "name\tsize\tmodified\tday\towner\tgroup\tattributes\n";
+    for (size_t i = 0; i < static_cast<size_t>(ftp.m_entryCount); ++i)
+        out << At(ftp.m_listNames, i) << '\t' << At(ftp.m_listSizes, i) << '\t' << At(ftp.m_listDates, i) << '\t'
+            << At(ftp.m_listTimes, i) << '\t' << At(ftp.m_listOwners, i) << '\t' << At(ftp.m_listGroups, i) << '\t'
+            << At(ftp.m_listAttributes, i) << '\n';
+    out.flush();
+    ftp.Disconnect();
+    return kExitOk;
+}
+
+int CmdGet(CliContext& ctx, const std::vector<std::string>& args)
+{
+    CliArgs parsed(args, kTimeoutOnly);
+    const std::vector<std::string>& rest = parsed.Positional();
+    if (rest.size() != 3)
+        throw UsageError("get takes SITE REMOTE LOCALDIR");
+    const std::string& remote = rest[1];
+    std::string localDir = rest[2];
+    if (remote.find_first_of("\r\n") != std::string::npos)
+        throw UsageError("REMOTE must not contain a line break");
+    struct stat st
+    {
+    };
+    if (::stat(localDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw UsageError("LOCALDIR '" + localDir + "' is not a directory");
+    if (localDir.back() != '/')
+        localDir += '/';
+    ctx.Open();
+    SiteEntry site = ctx.FindSite(rest[0]);
+
+    CFtpControl ftp;
+    CStreamPane pane(ctx.Err(), ctx.Err());
+    ftp.SetConsolePane(&pane);
+    ctx.Prepare(ftp, parsed.Value("--timeout"));
+    if (!ftp.Connect(site))
+        return LogOnFailed(ctx, site, ftp.m_status);
+    bool ok = ftp.RetrieveFile(remote, true, localDir);
+    if (!ok)
+        ctx.Err() << "sitekeep-cli: " << remote << ": " << ftp.m_status << "\n";
+    bool lost = !ftp.m_connected;
+    ftp.Disconnect();
+    return ok ? kExitOk : (lost ? kExitConnect : kExitReply);
+}

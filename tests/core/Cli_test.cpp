@@ -1,0 +1,233 @@
+// End-to-end tests of sitekeep-cli: the built executable against the scripted server and pyftpdlib.
+#include "store/AtomicFile.h"
+#include "support/Process.h"
+#include "support/PyFtpServer.h"
+#include "support/ScriptedFtpServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace sitekeep::test;
+using sitekeep::ReadWholeFile;
+
+namespace {
+
+class CliTest : public ::testing::Test
+{
+protected:
+    ProcessResult Cli(std::vector<std::string> args, const std::string& input = {})
+    {
+        args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", m_config.Path()});
+        return RunProcess(args, input);
+    }
+
+    // Adds a site and returns its id text.
+    std::string AddSite(const std::string& name, int port, const std::string& password = "pw",
+                        const std::string& user = "demo")
+    {
+        ProcessResult r = Cli({"add-site", "--name", name, "--host", "127.0.0.1", "--port", std::to_string(port),
+                               "--user", user, "--daemon", "glFTPD", "--passive"},
+                              password + "\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out.substr(0, r.out.find('\n'));
+    }
+
+    std::string SitesFile()
+    {
+        std::string bytes;
+        ReadWholeFile(m_config.File("sites"), bytes);
+        return bytes;
+    }
+
+    TempDir m_config;
+};
+
+} // namespace
+
+TEST_F(CliTest, VersionAndHelp)
+{
+    EXPECT_EQ(Cli({"--version"}).out, "0.9\n");
+    for (const char* command : {"sites", "add-site", "remove-site", "run", "play", "ls", "get"}) {
+        ProcessResult r = Cli({command, "--help"});
+        EXPECT_EQ(r.exitCode, 0) << command;
+        EXPECT_NE(r.out.find(std::string("usage: sitekeep-cli [--config-dir DIR] ") + command), std::string::npos)
+            << r.out;
+    }
+}
+
+TEST_F(CliTest, SitesAreAddedListedAndRemoved)
+{
+    EXPECT_EQ(AddSite("alpha", 2121, "s3cret"), "0");
+    EXPECT_EQ(AddSite("beta site", 2122), "1");
+    ProcessResult list = Cli({"sites"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "0\talpha\t127.0.0.1\t2121\tdemo\tglFTPD\n1\tbeta site\t127.0.0.1\t2122\tdemo\tglFTPD\n");
+    EXPECT_EQ(SitesFile().find("s3cret"), std::string::npos) << "the password is stored scrambled";
+    EXPECT_EQ(Cli({"remove-site", "#0"}).exitCode, 0);
+    EXPECT_EQ(Cli({"remove-site", "beta site"}).exitCode, 0);
+    EXPECT_EQ(Cli({"sites"}).out, "");
+}
+
+TEST_F(CliTest, BadInputIsAUsageErrorAndLeavesTheSiteFileAlone)
+{
+    AddSite("alpha", 2121);
+    const std::string before = SitesFile();
+    const std::vector<std::string> add = {"add-site", "--name", "n", "--host", "h", "--user", "u"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = add;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {"unknown command", {"frobnicate"}, ""},
+        {"no command", {}, ""},
+        {"unknown site", {"remove-site", "gamma"}, ""},
+        {"unknown id", {"remove-site", "#7"}, ""},
+        {"missing site", {"remove-site"}, ""},
+        {"port not a number", with({"--port", "21x", "--daemon", "glFTPD"}), "pw\n"},
+        {"port out of range", with({"--port", "70000", "--daemon", "glFTPD"}), "pw\n"},
+        {"unknown daemon", with({"--port", "21", "--daemon", "glftpd"}), "pw\n"},
+        {"missing daemon", with({"--port", "21"}), "pw\n"},
+        {"no password line", with({"--port", "21", "--daemon", "G6"}), ""},
+        {"unknown option", with({"--port", "21", "--daemon", "G6", "--colour"}), "pw\n"},
+        {"run without command", {"run", "alpha"}, ""},
+        {"run with a line break", {"run", "alpha", "WHO\r\nDELUSER bob"}, ""},
+        {"bad timeout", {"run", "--timeout", "soon", "alpha", "WHO"}, ""},
+        {"play without site", {"play", "WHO"}, ""},
+        {"get into a missing directory", {"get", "alpha", "f", "/nonexistent/dir"}, ""},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = Cli(c.args, c.input);
+        EXPECT_EQ(r.exitCode, 64) << c.what << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("sitekeep-cli: ", 0), 0u) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << c.what;
+        EXPECT_EQ(SitesFile(), before) << c.what;
+    }
+}
+
+TEST_F(CliTest, RunSendsSiteAndRawCommandsAndMasksPasswords)
+{
+    ScriptedFtpServer server;
+    server.Logon("demo", "pw")
+        .Expect("SITE WHO")
+        .Reply("200-bob is online")
+        .Reply("200 Command Successful.")
+        .Expect("SITE CHPASS bob n3wpass")
+        .Reply("200 Password changed.")
+        .Expect("SITE NOSUCH")
+        .Reply("500 Unknown command.")
+        .Expect("QUIT")
+        .Reply("221 Goodbye.");
+    server.Start();
+    AddSite("alpha", server.Port());
+    ProcessResult r = Cli({"run", "alpha", "site WHO", "CHPASS bob n3wpass", "NOSUCH"});
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(r.exitCode, 1) << "one reply was not 2xx";
+    EXPECT_NE(r.out.find("SITE WHO\n200-bob is online\n200 Command Successful.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SITE CHPASS bob ********\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("n3wpass"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("500 Unknown command."), std::string::npos);
+
+    ScriptedFtpServer raw;
+    raw.Logon("demo", "pw").Expect("NOOP").Reply("200 NOOP ok.").Expect("QUIT").Reply("221 Goodbye.");
+    raw.Start();
+    AddSite("raw", raw.Port());
+    ProcessResult ok = Cli({"run", "--raw", "raw", "NOOP"});
+    EXPECT_TRUE(raw.Finish()) << raw.Report();
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+}
+
+TEST_F(CliTest, ConnectionAndLogonFailuresExitWithTwo)
+{
+    // Nothing listens on a port just released by a closed scripted server.
+    int deadPort;
+    {
+        ScriptedFtpServer gone;
+        deadPort = gone.Port();
+    }
+    AddSite("dead", deadPort);
+    ProcessResult refused = Cli({"run", "--timeout", "5", "dead", "WHO"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("Connection failed"), std::string::npos) << refused.err;
+
+    ScriptedFtpServer server;
+    server.Reply("220 Welcome")
+        .Expect("USER demo")
+        .Reply("331 Password required")
+        .ExpectAny()
+        .Reply("530 Login incorrect.");
+    server.Start();
+    AddSite("wrongpw", server.Port(), "bad");
+    ProcessResult denied = Cli({"run", "wrongpw", "WHO"});
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(denied.exitCode, 2);
+    EXPECT_NE(denied.err.find("530 Login incorrect."), std::string::npos) << denied.err;
+    EXPECT_EQ(denied.out.find("bad"), std::string::npos) << "the password is never echoed";
+}
+
+TEST_F(CliTest, PlayRunsEachSiteWithItsOwnLogon)
+{
+    ScriptedFtpServer a, b;
+    for (ScriptedFtpServer* s : {&a, &b}) {
+        s->Logon("demo", "pw").Expect("SITE WHO").Reply("200 Nobody here.").Expect("QUIT").Reply("221 Goodbye.");
+        s->Start();
+    }
+    AddSite("alpha", a.Port());
+    AddSite("beta", b.Port());
+    ProcessResult r = Cli({"play", "--site", "alpha", "--site", "#1", "WHO"});
+    EXPECT_TRUE(a.Finish()) << a.Report();
+    EXPECT_TRUE(b.Finish()) << b.Report();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    size_t first = r.out.find("alpha: 200 Nobody here.\n");
+    size_t second = r.out.find("beta: 200 Nobody here.\n");
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(second, std::string::npos) << r.out;
+    EXPECT_LT(first, second);
+}
+
+TEST_F(CliTest, ListsAndDownloadsFromARealServer)
+{
+    TempDir served;
+    std::filesystem::create_directory(served.File("Some.Release-GRP"));
+    {
+        std::ofstream(served.File("name with blanks.nfo")) << "line one\nline two\n";
+    }
+    std::filesystem::create_symlink("name with blanks.nfo", served.File("link.nfo"));
+    PyFtpServer ftp(served.Path(), "demo", "pw");
+    ASSERT_NE(ftp.Port(), 0);
+    AddSite("real", ftp.Port());
+
+    ProcessResult ls = Cli({"ls", "real"});
+    ASSERT_EQ(ls.exitCode, 0) << ls.err;
+    std::vector<std::string> rows;
+    for (size_t pos = 0, end; (end = ls.out.find('\n', pos)) != std::string::npos; pos = end + 1)
+        rows.push_back(ls.out.substr(pos, end - pos));
+    ASSERT_GE(rows.size(), 4u) << ls.out;
+    EXPECT_EQ(rows[0], "name\tsize\tmodified\tday\towner\tgroup\tattributes");
+    EXPECT_EQ(rows[1].substr(0, 3), "..\t");
+    EXPECT_EQ(rows[2].substr(0, rows[2].find('\t')), "Some.Release-GRP");
+    EXPECT_EQ(rows[2].back(), 'x') << "a directory's attributes, e.g. drwxr-xr-x: " << rows[2];
+    EXPECT_NE(ls.out.find("\nname with blanks.nfo\t18\t"), std::string::npos) << ls.out;
+    EXPECT_NE(ls.out.find("\nlink.nfo -> "), std::string::npos) << ls.out;
+    for (const std::string& row : rows)
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 6) << row;
+
+    TempDir local;
+    ProcessResult get = Cli({"get", "real", "/name with blanks.nfo", local.Path()});
+    ASSERT_EQ(get.exitCode, 0) << get.err;
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(local.File("name with blanks.nfo"), bytes));
+    EXPECT_EQ(bytes, "line one\r\nline two\r\n");
+
+    ProcessResult missing = Cli({"get", "real", "nothere.txt", local.Path()});
+    EXPECT_EQ(missing.exitCode, 1) << missing.err;
+}
