@@ -12,7 +12,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& item)
 
 } // namespace
 
-CliArgs::CliArgs(const std::vector<std::string>& args, const Spec& spec)
+CliArgs::CliArgs(const std::vector<std::string>& args, const Grammar& grammar)
 {
     bool optionsDone = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -31,14 +31,14 @@ CliArgs::CliArgs(const std::vector<std::string>& args, const Spec& spec)
             name = a.substr(0, eq);
             inlineValue = a.substr(eq + 1);
         }
-        if (Contains(spec.flags, name) && !inlineValue) {
+        if (Contains(grammar.flags, name) && !inlineValue) {
             m_flags[name] = true;
-        } else if (Contains(spec.valued, name) || Contains(spec.repeated, name)) {
+        } else if (Contains(grammar.valued, name) || Contains(grammar.repeated, name)) {
             if (!inlineValue && i + 1 >= args.size())
                 throw UsageError("option " + name + " needs a value");
             std::string value = inlineValue ? *inlineValue : args[++i];
             auto& slot = m_values[name];
-            if (Contains(spec.valued, name) && !slot.empty())
+            if (Contains(grammar.valued, name) && !slot.empty())
                 throw UsageError("option " + name + " given twice");
             slot.push_back(value);
         } else {

@@ -27,7 +27,7 @@ public:
 class CliArgs
 {
 public:
-    struct Spec
+    struct Grammar
     {
         std::vector<std::string> flags;
         std::vector<std::string> valued;
@@ -35,7 +35,7 @@ public:
     };
 
     // Throws UsageError for an unknown option or a missing value. "--" ends the options.
-    CliArgs(const std::vector<std::string>& args, const Spec& spec);
+    CliArgs(const std::vector<std::string>& args, const Grammar& grammar);
 
     bool Flag(const std::string& name) const { return m_flags.count(name) != 0; }
     std::optional<std::string> Value(const std::string& name) const;

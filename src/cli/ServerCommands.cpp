@@ -10,7 +10,7 @@
 
 namespace {
 
-const CliArgs::Spec kTimeoutOnly{{}, {"--timeout"}, {}};
+const CliArgs::Grammar kTimeoutOnly{{}, {"--timeout"}, {}};
 
 // Commands come from the command line, so a line break or an empty command is a usage error rather
 // than something to find out after logging on.

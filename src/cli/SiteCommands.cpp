@@ -34,9 +34,9 @@ int CmdSites(CliContext& ctx, const std::vector<std::string>& args)
 
 int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
 {
-    const CliArgs::Spec spec{
+    const CliArgs::Grammar grammar{
         {"--passive", "--anti-idle"}, {"--name", "--host", "--port", "--user", "--daemon", "--path"}, {}};
-    CliArgs parsed(args, spec);
+    CliArgs parsed(args, grammar);
     if (!parsed.Positional().empty())
         throw UsageError("unexpected argument '" + parsed.Positional().front() + "'");
     SiteEntry site;

@@ -17,13 +17,13 @@ class GlftpdAdmin:
             "GIVE": self.cmd_give, "TAKE": self.cmd_take, "MSG": self.cmd_msg,
         })
 
-    def targets(self, spec):
+    def targets(self, target):
         """A user, "=group" (every active member) or "*" (every active user)."""
-        if spec == "*":
+        if target == "*":
             return self.state.sorted_users()
-        if spec.startswith("="):
-            return self.state.members(self.state.group(spec[1:]).name)
-        return [self.state.user(spec)]
+        if target.startswith("="):
+            return self.state.members(self.state.group(target[1:]).name)
+        return [self.state.user(target)]
 
     @staticmethod
     def capped(lines):
