@@ -72,9 +72,10 @@ void CReplyPaneWidget::SetBackgroundColour(uint32_t colour)
     setPalette(pal);
 }
 
-void CReplyPaneWidget::mouseDoubleClickEvent(QMouseEvent* event)
+void CReplyPaneWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/)
 {
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    // A double-click opens the pane in a window of its own; it selects no word, which would otherwise
+    // be left selected behind that window.
     Flush();
     emit doubleClicked();
 }
