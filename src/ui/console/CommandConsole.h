@@ -54,6 +54,8 @@ public:
                     QWidget* window);
 
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // For the parts that arrive later (the browser, the glFTPD pages) to fill in their own hooks.
+    Hooks& EditHooks() { return m_hooks; }
 
     // Enter in the main window: the command line, the path box or the browser entry.
     void HandleEnter();

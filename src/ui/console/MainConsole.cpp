@@ -40,8 +40,9 @@ CMainConsole::CMainConsole(CMainDlg& window)
         window.PageTabs()->FillPages(users, groups, daemonType);
     };
     hooks.lowerTab = [layout] { return layout->ResponseTabs()->currentIndex(); };
-    // %B, %U, %MU, %G and the browser's part of Enter come with the browser and the glFTPD pages; until
-    // then the names are empty and those Enter actions do nothing.
+    // %B, %U, %MU, %G and the browser's part of Enter come with the browser and the glFTPD pages, which
+    // fill in their hooks through Console().EditHooks(); until then the names are empty and those Enter
+    // actions do nothing. Enter itself stays here: a second shortcut on the key would make both silent.
     m_console->SetHooks(hooks);
 
     // Enter belongs to the whole window, as an accelerator: it sends the command line, follows the path
