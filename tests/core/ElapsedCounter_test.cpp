@@ -1,4 +1,5 @@
 #include "net/ElapsedCounter.h"
+#include "support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,35 +9,9 @@
 #include <thread>
 
 using namespace std::chrono_literals;
+using sitekeep::test::ZoneGuard;
 
 namespace {
-
-// Runs a test body with TZ set to a POSIX zone string, restoring the previous zone afterwards.
-class ZoneGuard
-{
-public:
-    explicit ZoneGuard(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_had)
-            ::setenv("TZ", m_old.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 bool WaitFor(const ElapsedCounter& c, int64_t value)
 {
