@@ -5,12 +5,12 @@
 # printed so a short listing cannot pass for a fast one.
 #
 # usage: bench/ls_compare.sh [BUILD_DIR] [ENTRIES] [RUNS]
-#   BUILD_DIR  a Release build that holds src/sitekeep-cli (default build/net-release)
+#   BUILD_DIR  a Release build that holds src/sitekeep-cli (default build/bench, as scripts/bench makes it)
 #   ENTRIES    files and directories in the listed directory (default 100000)
 #   RUNS       runs per tool (default 3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/net-release}
+build=${1:-$root/build/bench}
 entries=${2:-100000}
 runs=${3:-3}
 cli=$build/src/sitekeep-cli
