@@ -1,4 +1,4 @@
-#include "gui/support/ModalDriver.h"
+#include "gui/support/ModalScript.h"
 #include "gui/support/Simulator.h"
 #include "store/AppSettings.h"
 #include "store/StartPassword.h"
@@ -118,14 +118,15 @@ private slots:
         QVERIFY(WriteStartPassword(registry, settings.passwordkey, "s3cret"));
 
         CMainDlg window(m_config, m_config);
-        auto asked = ModalDriver::OnNextModal("CPasswordDlg", [&](QWidget* prompt) {
+        ModalScript script;
+        script.Add("CPasswordDlg", [&](QWidget* prompt) {
             QCOMPARE(prompt->windowTitle(), QStringLiteral("Password Check"));
             QCOMPARE(Child<QLineEdit>(prompt, "passwordEdit")->echoMode(), QLineEdit::Password);
             Type(prompt, "passwordEdit", typed);
             Child<QPushButton>(prompt, cancel ? "cancelButton" : "okButton")->click();
         });
         QCOMPARE(window.Initialise(), passes);
-        QVERIFY(*asked);
+        QCOMPARE(script.Answered(), 1);
     }
 
     void idleWindow()
@@ -162,9 +163,10 @@ private slots:
         settings.SaveSettings();
         CMainDlg window(m_config, m_config);
         QVERIFY(window.Initialise());
-        auto opened = ModalDriver::OnNextModal("CSiteManagerDlg", [](QWidget* dialog) { dialog->close(); });
+        ModalScript script;
+        script.Add("CSiteManagerDlg", [](QWidget* dialog) { dialog->close(); });
         window.AfterShown();
-        QVERIFY(*opened);
+        QCOMPARE(script.Answered(), 1);
     }
 
     void closingWritesPlacementAndSettings()
@@ -203,8 +205,10 @@ private slots:
             return true;
         });
 
-        auto newSite = ModalDriver::OnNextModal("CSiteManagerDlg", [&](QWidget* manager) {
-            ModalDriver::OnNextModal("CNewSiteDlg", [&](QWidget* form) {
+        ModalScript script;
+        script.Add("CSiteManagerDlg", [&](QWidget* manager) {
+            // The new-site form opens over the manager, inside this action.
+            script.Add("CNewSiteDlg", [&](QWidget* form) {
                 Type(form, "siteNameEdit", QStringLiteral("Demo"));
                 Type(form, "ipEdit", sim.Host());
                 Type(form, "portEdit", QString::number(sim.Port()));
@@ -220,7 +224,7 @@ private slots:
             Child<QPushButton>(manager, "connectButton")->click();
         });
         window.Menus()->Actions().siteManager->trigger();
-        QVERIFY(*newSite);
+        QCOMPARE(script.Answered(), 2);
 
         QVERIFY2(window.Ftp().m_connected, window.Ftp().m_status.c_str());
         QCOMPARE(window.Ftp().m_daemonType, CFtpControl::kGlFtpd);
@@ -245,7 +249,8 @@ private slots:
         CMainDlg window(m_config, m_config);
         QVERIFY(window.Initialise());
 
-        auto first = ModalDriver::OnNextModal("CQuickConnectDlg", [&](QWidget* dialog) {
+        ModalScript script;
+        script.Add("CQuickConnectDlg", [&](QWidget* dialog) {
             Type(dialog, "ipEdit", sim.Host());
             Type(dialog, "portEdit", QString::number(sim.Port()));
             Type(dialog, "userEdit", QStringLiteral("demo"));
@@ -254,13 +259,13 @@ private slots:
             Child<QPushButton>(dialog, "connectButton")->click();
         });
         window.Menus()->Actions().quickConnect->trigger();
-        QVERIFY(*first);
+        QCOMPARE(script.Answered(), 1);
         QVERIFY2(window.Ftp().m_connected, window.Ftp().m_status.c_str());
         QCOMPARE(window.Connections()->Store().GetQuickSiteCount(), 1);
         QCOMPARE(window.Connections()->ConnectedSite().id, -1);
         window.Disconnect();
 
-        auto second = ModalDriver::OnNextModal("CQuickConnectDlg", [&](QWidget* dialog) {
+        script.Add("CQuickConnectDlg", [&](QWidget* dialog) {
             auto* history = Child<QComboBox>(dialog, "historyCombo");
             QCOMPARE(history->count(), 1);
             history->setCurrentIndex(0);
@@ -268,7 +273,7 @@ private slots:
             Child<QPushButton>(dialog, "connectButton")->click();
         });
         window.Menus()->Actions().quickConnect->trigger();
-        QVERIFY(*second);
+        QCOMPARE(script.Answered(), 2);
         QVERIFY(window.Ftp().m_connected);
         QCOMPARE(window.Connections()->Store().GetQuickSiteCount(), 1);
     }

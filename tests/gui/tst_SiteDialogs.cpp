@@ -1,4 +1,4 @@
-#include "gui/support/ModalDriver.h"
+#include "gui/support/ModalScript.h"
 #include "store/SiteStore.h"
 #include "toolkit/MessageBox.h"
 #include "ui/sites/DaemonCombo.h"
@@ -183,13 +183,14 @@ private slots:
         SetText(&dialog, "passwordEdit", QStringLiteral("demo"));
         Child<CDaemonCombo>(&dialog, "daemonCombo")->SetDaemon("glFTPD");
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        auto prompted = ModalDriver::OnNextModal("CSiteNameDlg", [](QWidget* prompt) {
+        ModalScript script;
+        script.Add("CSiteNameDlg", [](QWidget* prompt) {
             QCOMPARE(Child<QLineEdit>(prompt, "nameEdit")->selectedText(), QStringLiteral("127.0.0.1"));
             SetText(prompt, "nameEdit", QStringLiteral("Local"));
             Click(prompt, "okButton");
         });
         Click(&dialog, "connectButton");
-        QVERIFY(*prompted);
+        QCOMPARE(script.Answered(), 1);
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Save and connect?"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(CSiteStore(m_path).GetSiteCount(), 1);
@@ -204,12 +205,13 @@ private slots:
         dialog.show();
         SelectRow(&dialog, 0);
         SetText(&dialog, "portEdit", QStringLiteral("9999")); // edited, not applied
-        auto prompted = ModalDriver::OnNextModal("CSiteNameDlg", [](QWidget* prompt) {
+        ModalScript script;
+        script.Add("CSiteNameDlg", [](QWidget* prompt) {
             SetText(prompt, "nameEdit", QStringLiteral("Copy of Home"));
             Click(prompt, "okButton");
         });
         Click(&dialog, "copyButton");
-        QVERIFY(*prompted);
+        QCOMPARE(script.Answered(), 1);
         QCOMPARE(store.GetSiteCount(), 2);
         QCOMPARE(store.GetSiteByIndex(1).port, std::string("2121"));
         QCOMPARE(Child<QLineEdit>(&dialog, "portEdit")->text(), QStringLiteral("9999"));

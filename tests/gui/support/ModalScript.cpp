@@ -2,12 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
-ModalScript::ModalScript()
+ModalScript::ModalScript(int strayTimeoutMs) : m_strayTimeoutMs(strayTimeoutMs)
 {
     qApp->installEventFilter(this);
 }
@@ -19,25 +20,56 @@ ModalScript::~ModalScript()
 
 void ModalScript::Add(Action action)
 {
-    m_actions.enqueue(std::move(action));
+    m_steps.enqueue(Step{QByteArray(), std::move(action)});
+}
+
+void ModalScript::Add(const char* className, Action action)
+{
+    m_steps.enqueue(Step{QByteArray(className), std::move(action)});
 }
 
 bool ModalScript::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Show || m_actions.isEmpty())
+    if (event->type() != QEvent::Show)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || !widget->isWindow() || !widget->isModal())
         return false;
-    ++m_answered;
-    Action action = m_actions.dequeue();
     QPointer<QWidget> modal(widget);
-    // Posted, so that it runs inside the window's own event loop.
-    QTimer::singleShot(0, widget, [modal, action] {
-        if (modal)
+    const quint64 shown = ++m_shows;
+    m_lastShow.insert(widget, shown);
+
+    if (!m_steps.isEmpty() &&
+        (m_steps.head().className.isEmpty() || widget->inherits(m_steps.head().className.constData()))) {
+        ++m_answered;
+        Action action = m_steps.dequeue().action;
+        // Posted, so that it runs inside the window's own event loop.
+        QTimer::singleShot(0, widget, [modal, action] {
+            if (!modal)
+                return;
             action(modal);
+            if (modal && modal->isVisible() && QTest::currentTestFailed())
+                Reject(modal);
+        });
+        return false;
+    }
+
+    QTimer::singleShot(m_strayTimeoutMs, this, [this, modal, shown] {
+        if (!modal || !modal->isVisible() || m_lastShow.value(modal.data()) != shown)
+            return;
+        qWarning("ModalScript: no step answered the modal %s \"%s\"; rejecting it", modal->metaObject()->className(),
+                 qPrintable(modal->windowTitle()));
+        Reject(modal);
     });
     return false;
+}
+
+void ModalScript::Reject(QWidget* modal)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
 }
 
 void ModalScript::Click(QWidget* modal, const char* buttonName)
