@@ -31,7 +31,8 @@ public:
     QPushButton* SiteToggleButton() const { return m_siteToggleButton; }
     QComboBox* CommandLine() const { return m_commandLine; }
     QLineEdit* InfoEdit() const { return m_infoEdit; }
-    // The place of the ten command buttons; empty until the console puts its button bar in.
+    // The place of the ten command buttons; empty until the console puts its button bar in, and hidden
+    // by the console while no button has a command.
     QWidget* CommandButtonArea() const { return m_commandButtonArea; }
     QVBoxLayout* CommandButtonLayout() const { return m_commandButtonLayout; }
     // Tab 0 "Command Responses", tab 1 "Browser Responses".

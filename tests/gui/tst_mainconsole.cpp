@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -137,6 +138,40 @@ private slots:
         QTest::mouseClick(buttons.SkinnedButton(1), Qt::LeftButton);
         QCOMPARE(Received(), QStringList{QStringLiteral("SITE USER demo")});
         QVERIFY(line->lineEdit()->hasFocus());
+    }
+
+    void responseTabsTakeTheButtonPlaceWhileNoButtonIsShown()
+    {
+        CMainLayout* layout = m_window->Layout();
+        QWidget* area = layout->CommandButtonArea();
+        // Everything above the buttons, then the response tabs.
+        auto placed = [layout] {
+            layout->layout()->activate();
+            return QList<QRect>{layout->PageTabs()->geometry(), layout->CommandLine()->parentWidget()->geometry(),
+                                layout->InfoEdit()->geometry(), layout->ResponseTabs()->geometry()};
+        };
+        const QSize windowSize = m_window->size();
+        const QList<QRect> withButtons = placed();
+        const int buttonsTop = area->geometry().top();
+        QVERIFY(area->isVisible());
+        QVERIFY(withButtons[3].top() > area->geometry().bottom());
+
+        const auto commands = m_window->Settings().buttoncmd;
+        for (AppSettings::ButtonCommand& button : m_window->Settings().buttoncmd)
+            button = {};
+        m_window->Console()->ApplySettings();
+        const QList<QRect> without = placed();
+        QVERIFY(!area->isVisible());
+        QCOMPARE(without.mid(0, 3), withButtons.mid(0, 3));
+        QVERIFY2(without[3].top() <= buttonsTop, qPrintable(QString::number(without[3].top())));
+        QCOMPARE(without[3].bottom(), withButtons[3].bottom());
+        QCOMPARE(m_window->size(), windowSize);
+
+        m_window->Settings().buttoncmd = commands;
+        m_window->Console()->ApplySettings();
+        QCOMPARE(placed(), withButtons);
+        QVERIFY(area->isVisible());
+        QVERIFY(m_window->Console()->Buttons().SkinnedButton(1)->isVisible());
     }
 
     void menusAndServerResponseWindow()

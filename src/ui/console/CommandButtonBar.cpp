@@ -44,10 +44,12 @@ void CCommandButtonBar::ApplyButtons(const AppSettings& settings)
         m_skinned[static_cast<size_t>(i)]->hide();
     }
     const bool skin = UsesSkin(settings.buttonstyle);
+    m_anyShown = false;
     for (int i = 0; i < kButtons; ++i) {
         const AppSettings::ButtonCommand& button = settings.buttoncmd[static_cast<size_t>(i)];
         if (button.command.empty())
             continue;
+        m_anyShown = true;
         const QString caption = QString::fromStdString(button.caption);
         if (skin) {
             CSkinButton* skinned = m_skinned[static_cast<size_t>(i)];

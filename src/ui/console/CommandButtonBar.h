@@ -20,6 +20,8 @@ public:
     // Hides all twenty, then shows each button with a command in the chosen variant, with its caption.
     void ApplyButtons(const AppSettings& settings);
     static bool UsesSkin(int buttonStyle) { return buttonStyle >= 2 && buttonStyle <= 7; }
+    // Whether the last ApplyButtons showed any button at all.
+    bool AnyShown() const { return m_anyShown; }
 
     // number is 1 to 10.
     QPushButton* PlainButton(int number) const { return m_plain.at(static_cast<size_t>(number - 1)); }
@@ -31,4 +33,5 @@ signals:
 private:
     std::array<QPushButton*, kButtons> m_plain{};
     std::array<CSkinButton*, kButtons> m_skinned{};
+    bool m_anyShown = false;
 };

@@ -66,6 +66,9 @@ void CMainConsole::ApplySettings()
 {
     m_console->ApplyColours();
     m_console->ApplyButtons();
+    // With no button to show, the two empty rows would stand as a gap above the response tabs; the
+    // tabs take that height instead, and give it back when buttons come with the next settings.
+    m_window.Layout()->CommandButtonArea()->setVisible(m_buttons->AnyShown());
 }
 
 void CMainConsole::OpenCommandBuilder()
