@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <ctime>
 
 namespace {
 
 constexpr int64_t kDay = 86400;
+constexpr int kTextBits = 12; // 4096 remembered texts
 
 // Days since 1970-01-01 of a proleptic Gregorian date (the algorithm of H. Hinnant's date library).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
@@ -76,7 +78,9 @@ void LocalDateTexts(int64_t time, std::string& weekday, std::string& date)
 
 const char* const CLocalDateFormatter::kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-CLocalDateFormatter::CLocalDateFormatter() : m_slots(4096, Slot{INT64_MIN, 0, false})
+// No listed time is INT64_MIN: the years a listing can give stay far from it.
+CLocalDateFormatter::CLocalDateFormatter()
+    : m_slots(4096, Slot{INT64_MIN, 0, false}), m_texts(size_t{1} << kTextBits, Text{INT64_MIN, {}, 0, 0})
 {
     ::tzset();
 }
@@ -94,6 +98,22 @@ long CLocalDateFormatter::Offset(int64_t time)
 }
 
 size_t CLocalDateFormatter::Format(int64_t time, int& weekday, char* date)
+{
+    // Listed times are whole minutes more often than not; the multiplier spreads them over the slots.
+    constexpr uint64_t kSpread = 0x9e3779b97f4a7c15;
+    Text& text = m_texts[(static_cast<uint64_t>(time) * kSpread) >> (64 - kTextBits)];
+    if (text.time != time) {
+        int day = 0;
+        text.time = time;
+        text.length = static_cast<uint8_t>(Compose(time, day, text.date));
+        text.weekday = static_cast<uint8_t>(day);
+    }
+    weekday = text.weekday;
+    std::memcpy(date, text.date, sizeof text.date);
+    return text.length;
+}
+
+size_t CLocalDateFormatter::Compose(int64_t time, int& weekday, char* date)
 {
     // asctime gives 'Www Mmm dd hh:mm:ss yyyy'; the texts are its weekday, and its year, month number,
     // day without the padding blank and time without seconds.

@@ -22,9 +22,11 @@ void LocalDateTexts(int64_t time, std::string& weekday, std::string& date);
 
 } // namespace sitekeep
 
-// Writes many times as local weekday and date texts. The UTC offset is remembered per day, since a
-// listing's dates repeat and asking the C library for each one costs more than the rest of the parse;
-// a day whose two ends disagree holds a change of offset and is looked up for every time.
+// Writes many times as local weekday and date texts. A listing's dates repeat (every file of one
+// upload shares its minute, every old file its midnight), so the finished texts are remembered per time;
+// composing one costs more than the rest of the line's parse. The UTC offset behind a new text is
+// remembered per day, since asking the C library for each one would cost more still; a day whose two
+// ends disagree holds a change of offset and is looked up for every time.
 class CLocalDateFormatter
 {
 public:
@@ -38,6 +40,7 @@ public:
 
 private:
     long Offset(int64_t time);
+    size_t Compose(int64_t time, int& weekday, char* date);
 
     struct Slot
     {
@@ -46,4 +49,14 @@ private:
         bool uniform;
     };
     std::vector<Slot> m_slots;
+
+    // One remembered text; the longest is 'yyyy-mm-dd hh:mm'.
+    struct Text
+    {
+        int64_t time;
+        char date[16];
+        uint8_t length;
+        uint8_t weekday;
+    };
+    std::vector<Text> m_texts;
 };
