@@ -72,7 +72,7 @@ TEST(SiteRules, QuickConnectHistoryGrowsOnlyOnARealChange)
 
     for (auto edit : std::vector<void (*)(SiteEntry&)>{
              [](SiteEntry& s) { s.ip = "::1"; }, [](SiteEntry& s) { s.port = "21"; },
-             [](SiteEntry& s) { s.user = "bob"; }, [](SiteEntry& s) { s.passw = "x"; },
+             [](SiteEntry& s) { s.user = "bob"; }, [](SiteEntry& s) { s.passw = "other"; },
              [](SiteEntry& s) { s.ftpd = "IOFTPD"; }, [](SiteEntry& s) { s.aidle = 0; }}) {
         SiteEntry typed = chosen;
         edit(typed);
