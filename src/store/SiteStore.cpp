@@ -46,8 +46,11 @@ bool ParseId(const std::string& text, int32_t& id)
 std::string FormatSiteFile(const std::vector<SiteEntry>& sites, const std::string& key)
 {
     std::string out = std::string(kVersionLine) + "\r\n";
-    for (const SiteEntry& s : sites)
-        out += "#" + std::to_string(s.id) + "\r\n";
+    for (const SiteEntry& s : sites) {
+        out += '#';
+        out += std::to_string(s.id);
+        out += "\r\n";
+    }
     for (const SiteEntry& s : sites) {
         const std::string id = std::to_string(s.id);
         auto line = [&](const char* name, const std::string& value) {

@@ -28,9 +28,10 @@ std::string TwoDigits(int value)
 std::string Countdown(const TitleValues& v)
 {
     const int left = v.antiIdleInterval - v.antiIdleCounter;
+    std::string text = std::to_string(left);
     if (left >= 0 && left < 10)
-        return "0" + std::to_string(left);
-    return std::to_string(left);
+        text.insert(text.begin(), '0');
+    return text;
 }
 
 // "%L", "%I" and "%N", shared by the title and the info text.
