@@ -1,5 +1,7 @@
 #include "ui/PasswordDlg.h"
 
+#include "toolkit/NamedWidgets.h"
+
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,14 +14,7 @@ CPasswordDlg::CPasswordDlg(QWidget* parent) : QDialog(parent), m_passwordEdit(ne
     m_passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPasswordDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPasswordDlg::reject);
+    QDialogButtonBox* buttons = NamedWidgets::OkCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_passwordEdit);

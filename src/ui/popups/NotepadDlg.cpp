@@ -4,6 +4,7 @@
 #include "toolkit/ByteText.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/NamedWidgets.h"
 #include "toolkit/SettingsLook.h"
 
 #include <QDialogButtonBox>
@@ -36,11 +37,7 @@ CNotepadDlg::CNotepadDlg(QWidget* parent) : QDialog(parent), m_edit(new QPlainTe
     file->addSeparator();
     file->addAction(QStringLiteral("Exit"), this, &CNotepadDlg::reject)->setObjectName(QStringLiteral("exitAction"));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNotepadDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CNotepadDlg::reject);
+    QDialogButtonBox* buttons = NamedWidgets::OkCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);

@@ -1,6 +1,7 @@
 #include "ui/popups/Popup.h"
 
 #include "store/AppSettings.h"
+#include "toolkit/NamedWidgets.h"
 #include "toolkit/SettingsLook.h"
 
 #include <QCheckBox>
@@ -21,11 +22,7 @@ CPopup::CPopup(QWidget* parent)
     m_edit->setObjectName(QStringLiteral("inputEdit"));
     m_check->setObjectName(QStringLiteral("reuseCheckBox"));
     m_check->hide();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = NamedWidgets::OkCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label);

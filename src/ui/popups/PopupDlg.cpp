@@ -1,6 +1,7 @@
 #include "ui/popups/PopupDlg.h"
 
 #include "store/AppSettings.h"
+#include "toolkit/NamedWidgets.h"
 #include "toolkit/SettingsLook.h"
 
 #include <QDialogButtonBox>
@@ -11,11 +12,7 @@
 CPopupDlg::CPopupDlg(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
 {
     m_edit->setObjectName(QStringLiteral("inputEdit"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = NamedWidgets::OkCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);

@@ -3,6 +3,7 @@
 #include "store/SiteStore.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/NamedWidgets.h"
 #include "ui/sites/DaemonCombo.h"
 
 #include <QFormLayout>
@@ -10,21 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QLineEdit* MakeEdit(const char* name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
-} // namespace
-
 CNewSiteDlg::CNewSiteDlg(CSiteStore& store, QWidget* parent)
-    : QDialog(parent), m_store(store), m_nameEdit(MakeEdit("siteNameEdit", this)), m_ipEdit(MakeEdit("ipEdit", this)),
-      m_portEdit(MakeEdit("portEdit", this)), m_userEdit(MakeEdit("userEdit", this)),
-      m_passwordEdit(MakeEdit("passwordEdit", this)), m_daemonCombo(new CDaemonCombo(true, this))
+    : QDialog(parent), m_store(store), m_nameEdit(NamedWidgets::Edit("siteNameEdit", this)),
+      m_ipEdit(NamedWidgets::Edit("ipEdit", this)), m_portEdit(NamedWidgets::Edit("portEdit", this)),
+      m_userEdit(NamedWidgets::Edit("userEdit", this)), m_passwordEdit(NamedWidgets::Edit("passwordEdit", this)),
+      m_daemonCombo(new CDaemonCombo(true, this))
 {
     setObjectName(QStringLiteral("newSiteDlg"));
     setWindowTitle(QString());

@@ -4,6 +4,7 @@
 #include "store/SiteStore.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/NamedWidgets.h"
 #include "ui/sites/DaemonCombo.h"
 #include "ui/sites/SiteNameDlg.h"
 
@@ -14,24 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-namespace {
-
-QLineEdit* MakeEdit(const char* name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
-QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-} // namespace
 
 CQuickConnectDlg::CQuickConnectDlg(CSiteStore& store, QWidget* parent) : QDialog(parent), m_store(store)
 {
@@ -49,10 +32,10 @@ void CQuickConnectDlg::BuildWidgets()
     m_antiIdleCheckBox->setObjectName(QStringLiteral("antiIdleCheckBox"));
     m_passiveCheckBox = new QCheckBox(QStringLiteral("Passive Mode"), this);
     m_passiveCheckBox->setObjectName(QStringLiteral("passiveCheckBox"));
-    m_ipEdit = MakeEdit("ipEdit", this);
-    m_portEdit = MakeEdit("portEdit", this);
-    m_userEdit = MakeEdit("userEdit", this);
-    m_passwordEdit = MakeEdit("passwordEdit", this);
+    m_ipEdit = NamedWidgets::Edit("ipEdit", this);
+    m_portEdit = NamedWidgets::Edit("portEdit", this);
+    m_userEdit = NamedWidgets::Edit("userEdit", this);
+    m_passwordEdit = NamedWidgets::Edit("passwordEdit", this);
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_daemonCombo = new CDaemonCombo(false, this);
     m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
@@ -70,9 +53,9 @@ void CQuickConnectDlg::BuildWidgets()
     form->addRow(QStringLiteral("Password"), m_passwordEdit);
     form->addRow(QStringLiteral("Daemon Type"), m_daemonCombo);
 
-    QPushButton* connectButton = MakeButton(QStringLiteral("Connect"), "connectButton", this);
-    QPushButton* cancel = MakeButton(QStringLiteral("Cancel"), "cancelButton", this);
-    QPushButton* save = MakeButton(QStringLiteral("Save"), "saveButton", this);
+    QPushButton* connectButton = NamedWidgets::Button(QStringLiteral("Connect"), "connectButton", this);
+    QPushButton* cancel = NamedWidgets::Button(QStringLiteral("Cancel"), "cancelButton", this);
+    QPushButton* save = NamedWidgets::Button(QStringLiteral("Save"), "saveButton", this);
     connectButton->setDefault(true);
     cancel->setAutoDefault(false);
     save->setAutoDefault(false);

@@ -1,4 +1,5 @@
 // The widgets of the site manager, kept apart from its flows.
+#include "toolkit/NamedWidgets.h"
 #include "ui/sites/DaemonCombo.h"
 #include "ui/sites/SiteManagerDlg.h"
 
@@ -11,25 +12,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
-QLineEdit* MakeEdit(const char* name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
-QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 void CSiteManagerDlg::BuildWidgets()
 {
     m_siteList = new QTreeWidget(this);
@@ -41,13 +23,13 @@ void CSiteManagerDlg::BuildWidgets()
     m_siteList->header()->resizeSection(0, 40);
     m_siteList->setMinimumWidth(220);
 
-    m_nameEdit = MakeEdit("siteNameEdit", this);
-    m_ipEdit = MakeEdit("ipEdit", this);
-    m_portEdit = MakeEdit("portEdit", this);
-    m_userEdit = MakeEdit("userEdit", this);
-    m_passwordEdit = MakeEdit("passwordEdit", this);
+    m_nameEdit = NamedWidgets::Edit("siteNameEdit", this);
+    m_ipEdit = NamedWidgets::Edit("ipEdit", this);
+    m_portEdit = NamedWidgets::Edit("portEdit", this);
+    m_userEdit = NamedWidgets::Edit("userEdit", this);
+    m_passwordEdit = NamedWidgets::Edit("passwordEdit", this);
     m_passwordEdit->setEchoMode(QLineEdit::Password);
-    m_remotePathEdit = MakeEdit("remotePathEdit", this);
+    m_remotePathEdit = NamedWidgets::Edit("remotePathEdit", this);
     m_daemonCombo = new CDaemonCombo(true, this);
     m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
     m_antiIdleCheckBox = new QCheckBox(QStringLiteral("Anti-Idle"), this);
@@ -69,11 +51,14 @@ void CSiteManagerDlg::BuildWidgets()
     checks->addStretch();
     form->addRow(checks);
 
-    QPushButton* apply = MakeButton(QStringLiteral("Apply"), "applyButton", this);
-    QPushButton* connectButton = MakeButton(QStringLiteral("Connect"), "connectButton", this);
-    QPushButton* remove = MakeButton(QStringLiteral("Delete Site"), "deleteSiteButton", this);
-    QPushButton* copy = MakeButton(QStringLiteral("Copy"), "copyButton", this);
-    QPushButton* newSite = MakeButton(QStringLiteral("New Site"), "newSiteButton", this);
+    QPushButton* apply = NamedWidgets::Button(QStringLiteral("Apply"), "applyButton", this);
+    QPushButton* connectButton = NamedWidgets::Button(QStringLiteral("Connect"), "connectButton", this);
+    QPushButton* remove = NamedWidgets::Button(QStringLiteral("Delete Site"), "deleteSiteButton", this);
+    QPushButton* copy = NamedWidgets::Button(QStringLiteral("Copy"), "copyButton", this);
+    QPushButton* newSite = NamedWidgets::Button(QStringLiteral("New Site"), "newSiteButton", this);
+    // Enter in an edit field presses none of these.
+    for (QPushButton* button : {apply, connectButton, remove, copy, newSite})
+        button->setAutoDefault(false);
     auto* buttons = new QGridLayout;
     buttons->addWidget(newSite, 0, 0);
     buttons->addWidget(copy, 0, 1);

@@ -3,6 +3,7 @@
 #include "store/SiteRules.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/NamedWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -17,14 +18,7 @@ CSiteNameDlg::CSiteNameDlg(const QString& name, QWidget* parent)
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->selectAll();
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSiteNameDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSiteNameDlg::reject);
+    QDialogButtonBox* buttons = NamedWidgets::OkCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_nameEdit);
