@@ -325,9 +325,8 @@ private slots:
 
     void antiIdleSendsItsCommand()
     {
-        QTemporaryDir recordDir;
-        const QString record = recordDir.filePath(QStringLiteral("commands"));
-        Simulator sim(QStringLiteral("glftpd"), QStringLiteral("demo:demo"), {QStringLiteral("--record"), record});
+        Simulator sim;
+        sim.RecordCommands();
         QVERIFY2(sim.Start(), qPrintable(sim.Error()));
         CMainDlg window(m_config, m_config);
         window.Settings().antiidle = AppSettings::AntiIdle{"NOOP", 1};
@@ -339,12 +338,8 @@ private slots:
         site.user = site.passw = "demo";
         site.ftpd = "glFTPD";
         QVERIFY(window.Connections()->ConnectTo(site, true));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                QFile file(record);
-                return file.open(QIODevice::ReadOnly) && file.readAll().contains("NOOP");
-            }(),
-            15000);
+        QStringList received;
+        QTRY_VERIFY_WITH_TIMEOUT((received += sim.NewCommands()).contains(QStringLiteral("NOOP")), 15000);
     }
 
     void trayTooltipAndCommandLine()

@@ -102,17 +102,6 @@ class TestConsole : public QObject
 {
     Q_OBJECT
 private:
-    // The commands the simulator received since the last call.
-    QStringList Received()
-    {
-        QFile file(m_recordPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QStringList fresh = lines.mid(m_seen);
-        m_seen = static_cast<int>(lines.size());
-        return fresh;
-    }
     void WriteConfigFile(const QString& name, const QByteArray& content)
     {
         QFile file(m_config->filePath(name));
@@ -125,20 +114,16 @@ private:
         m_console->console->ApplyButtons();
     }
 
-    QTemporaryDir m_simDir;
-    QString m_recordPath;
     std::unique_ptr<Simulator> m_sim;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<Console> m_console;
-    int m_seen = 0;
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(Simulator::Available(), "the simulator is missing");
-        m_recordPath = m_simDir.filePath(QStringLiteral("received"));
-        m_sim = std::make_unique<Simulator>(QStringLiteral("glftpd"), QStringLiteral("demo:demo"),
-                                            QStringList{QStringLiteral("--record"), m_recordPath});
+        m_sim = std::make_unique<Simulator>();
+        m_sim->RecordCommands();
         QVERIFY2(m_sim->Start(), qPrintable(m_sim->Error()));
         FileDialog::setTestMode(true);
     }
@@ -147,13 +132,13 @@ private slots:
         m_config = std::make_unique<QTemporaryDir>();
         m_console = std::make_unique<Console>(m_config->path());
         QVERIFY2(m_console->Connect(*m_sim), m_console->ftp.m_status.c_str());
-        Received();
+        m_sim->NewCommands();
     }
     void cleanup()
     {
         m_console->ftp.Disconnect();
         m_console.reset();
-        Received();
+        m_sim->NewCommands();
     }
     void cleanupTestCase() { FileDialog::setTestMode(false); }
 
@@ -173,8 +158,8 @@ private slots:
         c.Type(QStringLiteral("NOOP"));
         c.console->HandleEnter();
         c.console->HandleEnter();
-        QCOMPARE(Received(), (QStringList{QStringLiteral("SITE who"), QStringLiteral("SITE who"),
-                                          QStringLiteral("NOOP"), QStringLiteral("NOOP")}));
+        QCOMPARE(m_sim->NewCommands(), (QStringList{QStringLiteral("SITE who"), QStringLiteral("SITE who"),
+                                                    QStringLiteral("NOOP"), QStringLiteral("NOOP")}));
 
         // History: newest first, duplicates kept, the text stays in the field.
         QCOMPARE(c.commandLine->count(), 4);
@@ -187,7 +172,7 @@ private slots:
 
         // Not connected: nothing is sent, the text still goes into the history.
         c.ftp.Disconnect();
-        Received();
+        m_sim->NewCommands();
         c.console->SendTypedCommand();
         QCOMPARE(c.commandLine->count(), 5);
     }
@@ -199,7 +184,7 @@ private slots:
         c.console->SendTypedCommand();
         QCOMPARE(c.refreshed, (std::vector<Call>{{true, true, true, 0}}));
         QCOMPARE(c.filled, (std::vector<Call>{{true, true, false, CFtpControl::kGlFtpd}}));
-        QCOMPARE(Received(), QStringList{QStringLiteral("SITE gadduser staff newbie ********")});
+        QCOMPARE(m_sim->NewCommands(), QStringList{QStringLiteral("SITE gadduser staff newbie ********")});
 
         c.refreshed.clear();
         c.filled.clear();
@@ -229,9 +214,9 @@ private slots:
         c.buttons->PlainButton(2)->click();
         c.Type(QString());
         c.buttons->PlainButton(1)->click();
-        QCOMPARE(Received(), (QStringList{QStringLiteral("SITE CHANGE newbie ratio 3"),
-                                          QStringLiteral("SITE NUKE Some.Release-GRP 2 lame"),
-                                          QStringLiteral("SITE CHANGE  ratio ")}));
+        QCOMPARE(m_sim->NewCommands(), (QStringList{QStringLiteral("SITE CHANGE newbie ratio 3"),
+                                                    QStringLiteral("SITE NUKE Some.Release-GRP 2 lame"),
+                                                    QStringLiteral("SITE CHANGE  ratio ")}));
     }
 
     void promptAnsweredOkAndCancel()
@@ -262,7 +247,8 @@ private slots:
         QCOMPARE(seen, (QStringList{QStringLiteral("New user|name"), QStringLiteral("|group"),
                                     QStringLiteral("New user|name"), QStringLiteral("New user|second name"),
                                     QStringLiteral("|group")}));
-        QCOMPARE(Received(), (QStringList{QStringLiteral("SITE CHGRP joe staff"), QStringLiteral("SITE CHGRP amy ")}));
+        QCOMPARE(m_sim->NewCommands(),
+                 (QStringList{QStringLiteral("SITE CHGRP joe staff"), QStringLiteral("SITE CHGRP amy ")}));
     }
 
     void commandFileRunsUpToFeof()
@@ -271,7 +257,7 @@ private slots:
         WriteConfigFile(QStringLiteral("weekly"), "SITE WHO\r\nfeof\r\nSITE NEVER\r\n");
         SetButton(4, "@weekly");
         c.buttons->PlainButton(4)->click();
-        QCOMPARE(Received(), QStringList{QStringLiteral("SITE WHO")});
+        QCOMPARE(m_sim->NewCommands(), QStringList{QStringLiteral("SITE WHO")});
     }
 
     void selfIncludingCommandFileStops()
@@ -280,7 +266,7 @@ private slots:
         WriteConfigFile(QStringLiteral("loop"), "SITE TIME\n@loop\n");
         SetButton(1, "@loop");
         c.buttons->PlainButton(1)->click();
-        QCOMPARE(Received(), QStringList(CButtonCommand::kMaxFileDepth, QStringLiteral("SITE TIME")));
+        QCOMPARE(m_sim->NewCommands(), QStringList(CButtonCommand::kMaxFileDepth, QStringLiteral("SITE TIME")));
         const QString pane = c.consolePane->Text();
         QVERIFY2(pane.contains(QStringLiteral("\"loop\" not run")), qPrintable(pane.right(200)));
         // The line stands in red, as the connection's own failure lines do.
@@ -318,7 +304,7 @@ private slots:
                                          : static_cast<QAbstractButton*>(c.buttons->PlainButton(3));
         QCOMPARE(shown->text(), QStringLiteral("Time"));
         shown->click();
-        QCOMPARE(Received(), QStringList{QStringLiteral("SITE TIME")});
+        QCOMPARE(m_sim->NewCommands(), QStringList{QStringLiteral("SITE TIME")});
     }
 
     void responseWindowShowsTheReply()

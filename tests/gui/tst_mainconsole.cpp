@@ -29,31 +29,16 @@ class TestMainConsole : public QObject
 {
     Q_OBJECT
 private:
-    QStringList Received()
-    {
-        QFile file(m_recordPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const QStringList fresh = lines.mid(m_seen);
-        m_seen = static_cast<int>(lines.size());
-        return fresh;
-    }
-
-    QTemporaryDir m_simDir;
-    QString m_recordPath;
     std::unique_ptr<Simulator> m_sim;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<CMainDlg> m_window;
-    int m_seen = 0;
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(Simulator::Available(), "the simulator is missing");
-        m_recordPath = m_simDir.filePath(QStringLiteral("received"));
-        m_sim = std::make_unique<Simulator>(QStringLiteral("glftpd"), QStringLiteral("demo:demo"),
-                                            QStringList{QStringLiteral("--record"), m_recordPath});
+        m_sim = std::make_unique<Simulator>();
+        m_sim->RecordCommands();
         QVERIFY2(m_sim->Start(), qPrintable(m_sim->Error()));
         MessageBox::setTestMode(true);
         FileDialog::setTestMode(true);
@@ -83,13 +68,13 @@ private slots:
         site.passw = "demo";
         site.ftpd = "glFTPD";
         QVERIFY(m_window->Connections()->ConnectTo(site, false));
-        Received();
+        m_sim->NewCommands();
     }
     void cleanup()
     {
         m_window->Disconnect();
         m_window.reset();
-        Received();
+        m_sim->NewCommands();
     }
     void cleanupTestCase()
     {
@@ -112,8 +97,8 @@ private slots:
         line->clearEditText();
         QTest::keyClicks(line->lineEdit(), QStringLiteral("deluser nobody"));
         QTest::keyClick(line->lineEdit(), Qt::Key_Return);
-        QCOMPARE(Received(), (QStringList{QStringLiteral("SITE who"), QStringLiteral("SITE who"),
-                                          QStringLiteral("SITE deluser nobody")}));
+        QCOMPARE(m_sim->NewCommands(), (QStringList{QStringLiteral("SITE who"), QStringLiteral("SITE who"),
+                                                    QStringLiteral("SITE deluser nobody")}));
         QCOMPARE(line->count(), 3);
         QCOMPARE(line->itemText(0), QStringLiteral("deluser nobody"));
         QCOMPARE(refreshed, (std::vector<std::array<bool, 3>>{{true, true, true}}));
@@ -122,7 +107,7 @@ private slots:
         // Enter elsewhere does not send the command line.
         m_window->Layout()->ConsolePane()->setFocus();
         QTest::keyClick(m_window->Layout()->ConsolePane(), Qt::Key_Return);
-        QVERIFY(Received().isEmpty());
+        QVERIFY(m_sim->NewCommands().isEmpty());
     }
 
     void buttonsSitInTheWindowAndRunTheirTemplates()
@@ -136,7 +121,7 @@ private slots:
         QComboBox* line = m_window->Layout()->CommandLine();
         line->setEditText(QStringLiteral("demo extra"));
         QTest::mouseClick(buttons.SkinnedButton(1), Qt::LeftButton);
-        QCOMPARE(Received(), QStringList{QStringLiteral("SITE USER demo")});
+        QCOMPARE(m_sim->NewCommands(), QStringList{QStringLiteral("SITE USER demo")});
         QVERIFY(line->lineEdit()->hasFocus());
     }
 

@@ -42,6 +42,8 @@ bool Simulator::Start(int timeoutMs)
                           portFile,
                           QStringLiteral("--login"),
                           m_login};
+    if (m_recording)
+        arguments += {QStringLiteral("--record"), m_dir.filePath(QStringLiteral("received"))};
     arguments += m_extraArguments;
     m_process.start(QStringLiteral(SITEKEEP_PYTHON), arguments);
     if (!m_process.waitForStarted(5000)) {
@@ -86,4 +88,15 @@ QString Simulator::Output()
 {
     m_output += m_process.readAll();
     return QString::fromUtf8(m_output);
+}
+
+QStringList Simulator::NewCommands()
+{
+    QFile file(m_dir.filePath(QStringLiteral("received")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList fresh = lines.mid(m_commandsSeen);
+    m_commandsSeen = lines.size();
+    return fresh;
 }

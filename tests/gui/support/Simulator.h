@@ -30,6 +30,11 @@ public:
     // What the simulator printed so far (stdout and stderr), for failure messages.
     QString Output();
 
+    // Called before Start: the simulator records every command it receives.
+    void RecordCommands() { m_recording = true; }
+    // The recorded commands that arrived since the last call, in order.
+    QStringList NewCommands();
+
     // True when the simulator script is in the source tree, so a test can skip with a clear reason.
     static bool Available();
     static QString ScriptPath();
@@ -43,4 +48,6 @@ private:
     QByteArray m_output;
     quint16 m_port = 0;
     QString m_error;
+    bool m_recording = false;
+    qsizetype m_commandsSeen = 0;
 };
