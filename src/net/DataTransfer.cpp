@@ -22,6 +22,23 @@ std::string LocalFilePath(const std::string& localDirectory, const std::string& 
 
 } // namespace sitekeep
 
+namespace {
+
+// A chunk handler that keeps the received bytes in text; running out of memory ends the transfer.
+auto AppendTo(std::string& text)
+{
+    return [&text](std::string_view chunk) {
+        try {
+            text.append(chunk);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    };
+}
+
+} // namespace
+
 CDataTransfer::CDataTransfer(CFtpControl& control, bool showInConsole, bool showInBrowser)
     : m_control(control), m_console(showInConsole), m_browser(showInBrowser), m_data(control.m_wait)
 {
@@ -53,14 +70,7 @@ bool CDataTransfer::Retrieve(const std::string& remoteName, bool toFile, const s
         return false;
     if (toFile)
         return Transfer("RETR " + remoteName, [this](std::string_view chunk) { return WriteToFile(chunk); });
-    return Transfer("RETR " + remoteName, [&control](std::string_view chunk) {
-        try {
-            control.m_fileText.append(chunk);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
-    });
+    return Transfer("RETR " + remoteName, AppendTo(control.m_fileText));
 }
 
 bool CDataTransfer::List()
@@ -69,14 +79,7 @@ bool CDataTransfer::List()
     control.m_listing.clear();
     if (!control.m_connected || !PrepareAddress())
         return false;
-    return Transfer("LIST -al", [&control](std::string_view chunk) {
-        try {
-            control.m_listing.append(chunk);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
-    });
+    return Transfer("LIST -al", AppendTo(control.m_listing));
 }
 
 bool CDataTransfer::PrepareAddress()
