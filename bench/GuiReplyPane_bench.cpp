@@ -30,7 +30,7 @@ const std::vector<std::string>& ReplyLines()
 void AppendReplyLineByLine(benchmark::State& state)
 {
     const auto& lines = ReplyLines();
-    CReplyPaneWidget pane;
+    ReplyPaneWidget pane;
     pane.resize(900, 400);
     pane.show();
     QCoreApplication::processEvents();
@@ -53,7 +53,7 @@ BENCHMARK(AppendReplyLineByLine)->Unit(benchmark::kMillisecond);
 void AppendReplyToFullPane(benchmark::State& state)
 {
     const auto& lines = ReplyLines();
-    CReplyPaneWidget pane;
+    ReplyPaneWidget pane;
     pane.resize(900, 400);
     pane.show();
     for (int i = 0; i < kLines / 2; ++i)

@@ -1,4 +1,4 @@
-// Reading a 200,000-line multi-line reply through CFtpControl, beside a bare socket read loop that
+// Reading a 200,000-line multi-line reply through FtpControl, beside a bare socket read loop that
 // receives the same bytes from the same kind of server in the same run. The ratio of the two times is
 // what the control connection's line reading costs.
 #include "net/FtpControl.h"
@@ -40,7 +40,7 @@ void BM_ControlConnectionReadReply(benchmark::State& state)
     site.port = std::to_string(server.Port());
     site.user = "bench";
     site.passw = "bench";
-    CFtpControl ftp;
+    FtpControl ftp;
     if (!ftp.Connect(site)) {
         state.SkipWithError("logon failed");
         return;

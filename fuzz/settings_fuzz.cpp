@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         written = std::move(again);
     }
 
-    const auto values = CUserStore::Parse(input);
-    if (CUserStore::Parse(CUserStore::Format(values)) != values)
+    const auto values = UserStore::Parse(input);
+    if (UserStore::Parse(UserStore::Format(values)) != values)
         std::abort();
     return 0;
 }

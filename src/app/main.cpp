@@ -5,6 +5,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    CAdminApp admin;
+    AdminApp admin;
     return admin.Run(QApplication::arguments());
 }

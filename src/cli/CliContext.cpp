@@ -23,7 +23,7 @@ void CliContext::Open()
     m_settings.LoadSettings();
     // The command line never records: the recorder belongs to the desktop program.
     m_settings.recording = 0;
-    m_store = std::make_unique<CSiteStore>(*dir, m_settings.passwordkey);
+    m_store = std::make_unique<SiteStore>(*dir, m_settings.passwordkey);
 }
 
 SiteEntry CliContext::FindSite(const std::string& nameOrId) const
@@ -54,7 +54,7 @@ SiteEntry CliContext::FindSite(const std::string& nameOrId) const
     return *found;
 }
 
-void CliContext::Prepare(CFtpConnection& connection, const std::optional<std::string>& timeout)
+void CliContext::Prepare(FtpConnection& connection, const std::optional<std::string>& timeout)
 {
     long seconds = timeout ? ParseNumber(*timeout, 1, 86400, "--timeout") : 60;
     connection.SetTimeouts(std::chrono::seconds(seconds), std::chrono::seconds(seconds));

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-class CFtpConnection;
+class FtpConnection;
 
 // What every command shares: the configuration directory with its settings and site store, the
 // streams, and the timeout given on the command line.
@@ -22,7 +22,7 @@ public:
     void Open();
 
     AppSettings& Settings() { return m_settings; }
-    CSiteStore& Store() { return *m_store; }
+    SiteStore& Store() { return *m_store; }
     std::istream& In() { return m_in; }
     std::ostream& Out() { return m_out; }
     std::ostream& Err() { return m_err; }
@@ -32,7 +32,7 @@ public:
     SiteEntry FindSite(const std::string& nameOrId) const;
 
     // Applies "--timeout S" (seconds, default 60) to a connection and the settings to it.
-    void Prepare(CFtpConnection& connection, const std::optional<std::string>& timeout);
+    void Prepare(FtpConnection& connection, const std::optional<std::string>& timeout);
 
 private:
     std::string m_configDirOption;
@@ -40,5 +40,5 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     AppSettings m_settings;
-    std::unique_ptr<CSiteStore> m_store;
+    std::unique_ptr<SiteStore> m_store;
 };

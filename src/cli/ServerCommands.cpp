@@ -76,8 +76,8 @@ int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
     ctx.Open();
     SiteEntry site = ctx.FindSite(rest.front());
 
-    CFtpControl ftp;
-    CStreamPane pane(ctx.Out(), ctx.Err());
+    FtpControl ftp;
+    StreamPane pane(ctx.Out(), ctx.Err());
     ftp.SetConsolePane(&pane);
     ctx.Prepare(ftp, parsed.Value("--timeout"));
     if (!ftp.Connect(site))
@@ -109,8 +109,8 @@ int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
     for (const std::string& name : names)
         sites.push_back(ctx.FindSite(name)); // every name is checked before the first logon
 
-    CFtpBatchControl batch;
-    CStreamPane pane(ctx.Out(), ctx.Err());
+    FtpBatchControl batch;
+    StreamPane pane(ctx.Out(), ctx.Err());
     batch.SetPane(&pane);
     ctx.Prepare(batch, parsed.Value("--timeout"));
     int status = kExitOk;
@@ -145,8 +145,8 @@ int CmdLs(CliContext& ctx, const std::vector<std::string>& args)
     ctx.Open();
     SiteEntry site = ctx.FindSite(rest[0]);
 
-    CFtpControl ftp;
-    CStreamPane pane(ctx.Err(), ctx.Err()); // standard output carries the listing only
+    FtpControl ftp;
+    StreamPane pane(ctx.Err(), ctx.Err()); // standard output carries the listing only
     ftp.SetConsolePane(&pane);
     ctx.Prepare(ftp, parsed.Value("--timeout"));
     if (!ftp.Connect(site))
@@ -194,8 +194,8 @@ int CmdGet(CliContext& ctx, const std::vector<std::string>& args)
     ctx.Open();
     SiteEntry site = ctx.FindSite(rest[0]);
 
-    CFtpControl ftp;
-    CStreamPane pane(ctx.Err(), ctx.Err());
+    FtpControl ftp;
+    StreamPane pane(ctx.Err(), ctx.Err());
     ftp.SetConsolePane(&pane);
     ctx.Prepare(ftp, parsed.Value("--timeout"));
     if (!ftp.Connect(site))

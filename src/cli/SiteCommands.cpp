@@ -23,7 +23,7 @@ int CmdSites(CliContext& ctx, const std::vector<std::string>& args)
     if (!parsed.Positional().empty())
         throw UsageError("sites takes no arguments");
     ctx.Open();
-    CSiteStore& store = ctx.Store();
+    SiteStore& store = ctx.Store();
     for (int i = 0; i < store.GetSiteCount(); ++i) {
         SiteEntry s = store.GetSiteByIndex(i);
         ctx.Out() << s.id << '\t' << s.name << '\t' << s.ip << '\t' << s.port << '\t' << s.user << '\t' << s.ftpd
@@ -71,7 +71,7 @@ int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
     site.passw = password;
 
     ctx.Open();
-    CSiteStore& store = ctx.Store();
+    SiteStore& store = ctx.Store();
     bool saved = store.AddSite(site);
     SiteEntry added = store.GetSiteByIndex(store.GetSiteCount() - 1);
     if (!saved) {

@@ -6,10 +6,10 @@
 
 // The CLI's reply pane: echoed commands and reply lines go to one stream as they arrive, the red
 // failure lines to standard error.
-class CStreamPane : public ReplyPane
+class StreamPane : public ReplyPane
 {
 public:
-    CStreamPane(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+    StreamPane(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
     void Append(const std::string& text, uint32_t colour, int windowBuffer) override;
     void Clear() override {}
 

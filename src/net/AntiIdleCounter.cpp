@@ -1,6 +1,6 @@
 #include "net/AntiIdleCounter.h"
 
-bool CAntiIdleCounter::Tick(int interval, const std::string& command)
+bool AntiIdleCounter::Tick(int interval, const std::string& command)
 {
     ++m_count;
     if (m_count <= interval)

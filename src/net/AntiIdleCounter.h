@@ -4,7 +4,7 @@
 
 // The main window's anti-idle countdown: one tick per second while connected to a site with anti-idle
 // on. Some daemons drop a control connection that stays quiet for a few minutes; the command keeps it.
-class CAntiIdleCounter
+class AntiIdleCounter
 {
 public:
     // Counts one second. When the count passes interval it starts again at 0, and the result tells

@@ -4,22 +4,22 @@
 #include <fstream>
 #include <utility>
 
-CButtonCommand::CButtonCommand(std::string programDirectory, ButtonContext context, CCommandTemplate::PromptFn ask,
-                               SendFn send, ErrorFn error)
+ButtonCommand::ButtonCommand(std::string programDirectory, ButtonContext context, CommandTemplate::PromptFn ask,
+                             SendFn send, ErrorFn error)
     : m_programDirectory(std::move(programDirectory)), m_context(std::move(context)), m_ask(std::move(ask)),
       m_send(std::move(send)), m_error(std::move(error))
 {
 }
 
-void CButtonCommand::Run(const std::string& commandTemplate)
+void ButtonCommand::Run(const std::string& commandTemplate)
 {
     m_stopped = false;
     Run(commandTemplate, 0);
 }
 
-void CButtonCommand::Run(const std::string& commandTemplate, int depth)
+void ButtonCommand::Run(const std::string& commandTemplate, int depth)
 {
-    CCommandTemplate command(commandTemplate);
+    CommandTemplate command(commandTemplate);
     command.Normalise();
     command.ExpandPlaceholders(m_context);
     command.AskPrompts(m_ask);
@@ -40,7 +40,7 @@ void CButtonCommand::Run(const std::string& commandTemplate, int depth)
         m_send(text);
 }
 
-bool CButtonCommand::RunFile(const std::string& name, int depth)
+bool ButtonCommand::RunFile(const std::string& name, int depth)
 {
     const std::string path = m_programDirectory + name;
     std::error_code error;

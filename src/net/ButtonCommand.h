@@ -8,7 +8,7 @@
 // The text side of a command button: expands a template (placeholders, prompts, "@" command files) and
 // hands every resulting command to the sender. Command file lines run through the same steps, so a file
 // can use placeholders, prompts and further files.
-class CButtonCommand
+class ButtonCommand
 {
 public:
     // Command files may run command files this many levels deep. A file that runs itself would
@@ -21,8 +21,8 @@ public:
 
     // programDirectory ends with "/" (or is empty for the current directory); command files are read
     // from there.
-    CButtonCommand(std::string programDirectory, ButtonContext context, CCommandTemplate::PromptFn ask, SendFn send,
-                   ErrorFn error);
+    ButtonCommand(std::string programDirectory, ButtonContext context, CommandTemplate::PromptFn ask, SendFn send,
+                  ErrorFn error);
 
     void Run(const std::string& commandTemplate);
     // True once the depth bound stopped the run; nothing further is sent after that.
@@ -35,7 +35,7 @@ private:
 
     std::string m_programDirectory;
     ButtonContext m_context;
-    CCommandTemplate::PromptFn m_ask;
+    CommandTemplate::PromptFn m_ask;
     SendFn m_send;
     ErrorFn m_error;
     bool m_stopped = false;

@@ -21,9 +21,9 @@ std::string Word(const std::string& text, int n)
 
 } // namespace
 
-CCommandTemplate::CCommandTemplate(std::string text) : m_text(std::move(text)), m_fromServer(m_text.size(), false) {}
+CommandTemplate::CommandTemplate(std::string text) : m_text(std::move(text)), m_fromServer(m_text.size(), false) {}
 
-std::size_t CCommandTemplate::Find(const std::string& what, std::size_t from) const
+std::size_t CommandTemplate::Find(const std::string& what, std::size_t from) const
 {
     for (std::size_t pos = m_text.find(what, from); pos != std::string::npos; pos = m_text.find(what, pos + 1)) {
         bool literal = false;
@@ -35,13 +35,13 @@ std::size_t CCommandTemplate::Find(const std::string& what, std::size_t from) co
     return std::string::npos;
 }
 
-void CCommandTemplate::Insert(std::size_t pos, const std::string& text, bool fromServer)
+void CommandTemplate::Insert(std::size_t pos, const std::string& text, bool fromServer)
 {
     m_text.insert(pos, text);
     m_fromServer.insert(m_fromServer.begin() + static_cast<std::ptrdiff_t>(pos), text.size(), fromServer);
 }
 
-void CCommandTemplate::Erase(std::size_t pos, std::size_t count)
+void CommandTemplate::Erase(std::size_t pos, std::size_t count)
 {
     count = std::min(count, m_text.size() - pos);
     m_text.erase(pos, count);
@@ -49,7 +49,7 @@ void CCommandTemplate::Erase(std::size_t pos, std::size_t count)
     m_fromServer.erase(first, first + static_cast<std::ptrdiff_t>(count));
 }
 
-void CCommandTemplate::ReplaceAll(const std::string& from, const std::string& to, bool fromServer)
+void CommandTemplate::ReplaceAll(const std::string& from, const std::string& to, bool fromServer)
 {
     for (std::size_t pos = Find(from, 0); pos != std::string::npos; pos = Find(from, pos + to.size())) {
         Erase(pos, from.size());
@@ -57,7 +57,7 @@ void CCommandTemplate::ReplaceAll(const std::string& from, const std::string& to
     }
 }
 
-void CCommandTemplate::Normalise()
+void CommandTemplate::Normalise()
 {
     static const std::array<std::pair<const char*, const char*>, 11> kUpper = {{{"%1t", "%1T"},
                                                                                 {"%2t", "%2T"},
@@ -74,7 +74,7 @@ void CCommandTemplate::Normalise()
         ReplaceAll(lower, upper, false);
 }
 
-void CCommandTemplate::ExpandPlaceholders(const ButtonContext& context)
+void CommandTemplate::ExpandPlaceholders(const ButtonContext& context)
 {
     static const std::array<const char*, 5> kWords = {"%1T", "%2T", "%3T", "%4T", "%5T"};
     for (int n = 1; n <= 5; ++n)
@@ -86,7 +86,7 @@ void CCommandTemplate::ExpandPlaceholders(const ButtonContext& context)
     ReplaceAll("%G", context.group, true);
 }
 
-std::string CCommandTemplate::TakeGroup(std::size_t pos, char close)
+std::string CommandTemplate::TakeGroup(std::size_t pos, char close)
 {
     Erase(pos, 1);
     std::size_t end = m_text.find(close, pos);
@@ -95,7 +95,7 @@ std::string CCommandTemplate::TakeGroup(std::size_t pos, char close)
     return inside;
 }
 
-void CCommandTemplate::AskPrompts(const PromptFn& ask)
+void CommandTemplate::AskPrompts(const PromptFn& ask)
 {
     std::size_t pos = 0;
     while ((pos = Find("%P", pos)) != std::string::npos) {
@@ -126,7 +126,7 @@ void CCommandTemplate::AskPrompts(const PromptFn& ask)
     }
 }
 
-std::optional<std::string> CCommandTemplate::TakeCommandFile(std::size_t& pos)
+std::optional<std::string> CommandTemplate::TakeCommandFile(std::size_t& pos)
 {
     pos = Find("@", pos);
     if (pos == std::string::npos)

@@ -20,13 +20,13 @@ struct ButtonContext
 // a user or group name) is remembered as such: an "@" or "%P" inside it is a literal character, never a
 // command file or a prompt. Otherwise a site could name a directory "@sites" and have the operator's own
 // site file read and sent back to it line by line.
-class CCommandTemplate
+class CommandTemplate
 {
 public:
     // Title and initial text of a prompt; the answer, or nothing when the operator cancelled.
     using PromptFn = std::function<std::optional<std::string>(const std::string& title, const std::string& prompt)>;
 
-    explicit CCommandTemplate(std::string text);
+    explicit CommandTemplate(std::string text);
 
     // "%1t" ... "%g" to their upper-case forms, in the fixed order.
     void Normalise();

@@ -39,12 +39,12 @@ auto AppendTo(std::string& text)
 
 } // namespace
 
-CDataTransfer::CDataTransfer(CFtpControl& control, bool showInConsole, bool showInBrowser)
+DataTransfer::DataTransfer(FtpControl& control, bool showInConsole, bool showInBrowser)
     : m_control(control), m_console(showInConsole), m_browser(showInBrowser), m_data(control.m_wait)
 {
 }
 
-CDataTransfer::~CDataTransfer()
+DataTransfer::~DataTransfer()
 {
     m_data.Close();
     sitekeep::CloseSocket(m_listener);
@@ -52,9 +52,9 @@ CDataTransfer::~CDataTransfer()
         ::close(m_file);
 }
 
-bool CDataTransfer::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory)
+bool DataTransfer::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory)
 {
-    CFtpControl& control = m_control;
+    FtpControl& control = m_control;
     control.m_fileText.clear();
     // The local file comes first: it exists, empty, even when the server then refuses the download.
     if (toFile) {
@@ -62,7 +62,7 @@ bool CDataTransfer::Retrieve(const std::string& remoteName, bool toFile, const s
         if (!path.empty())
             m_file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_file < 0) {
-            control.m_status = CFtpControl::kNoLocalFile;
+            control.m_status = FtpControl::kNoLocalFile;
             return false;
         }
     }
@@ -73,18 +73,18 @@ bool CDataTransfer::Retrieve(const std::string& remoteName, bool toFile, const s
     return Transfer("RETR " + remoteName, AppendTo(control.m_fileText));
 }
 
-bool CDataTransfer::List()
+bool DataTransfer::List()
 {
-    CFtpControl& control = m_control;
+    FtpControl& control = m_control;
     control.m_listing.clear();
     if (!control.m_connected || !PrepareAddress())
         return false;
     return Transfer("LIST -al", AppendTo(control.m_listing));
 }
 
-bool CDataTransfer::PrepareAddress()
+bool DataTransfer::PrepareAddress()
 {
-    CFtpControl& control = m_control;
+    FtpControl& control = m_control;
     if (control.m_passive) {
         if (!control.Send("PASV", m_console, m_browser, false))
             return false;
@@ -95,7 +95,7 @@ bool CDataTransfer::PrepareAddress()
         m_passivePort = endpoint->port;
         return true;
     }
-    control.m_status = CFtpConnection::kNetworkError;
+    control.m_status = FtpConnection::kNetworkError;
     const std::string local = control.m_channel.LocalAddress();
     if (local.empty() || local.find(':') != std::string::npos)
         return false; // PORT can only name an IPv4 address
@@ -106,9 +106,9 @@ bool CDataTransfer::PrepareAddress()
     return control.Send("PORT " + sitekeep::FormatPortArgument(local, port), m_console, m_browser, false);
 }
 
-bool CDataTransfer::Transfer(const std::string& command, const Store& store)
+bool DataTransfer::Transfer(const std::string& command, const Store& store)
 {
-    CFtpControl& control = m_control;
+    FtpControl& control = m_control;
     if (!control.WriteCommand(command))
         return false;
     if (control.m_passive) {
@@ -125,21 +125,21 @@ bool CDataTransfer::Transfer(const std::string& command, const Store& store)
         int fd = sitekeep::AcceptFrom(m_listener, control.m_channel.PeerAddress(), control.m_wait);
         sitekeep::CloseSocket(m_listener);
         if (fd < 0)
-            failure = CFtpConnection::kNetworkError;
+            failure = FtpConnection::kNetworkError;
         else
             m_data.Adopt(fd);
     }
-    char buffer[CFtpChannel::kBufferSize];
+    char buffer[FtpChannel::kBufferSize];
     while (!failure) {
         size_t got = 0;
-        CFtpChannel::Status status = m_data.Receive(buffer, sizeof buffer, got);
-        if (status == CFtpChannel::Status::TimedOut)
-            failure = CFtpConnection::kNetworkError;
-        if (status != CFtpChannel::Status::Ok || got == 0)
+        FtpChannel::Status status = m_data.Receive(buffer, sizeof buffer, got);
+        if (status == FtpChannel::Status::TimedOut)
+            failure = FtpConnection::kNetworkError;
+        if (status != FtpChannel::Status::Ok || got == 0)
             break; // the end of the data, or a receive error: the final reply tells
         // The data is taken as text: a zero byte ends its chunk.
         if (!store(std::string_view(buffer, ::strnlen(buffer, got))))
-            failure = CFtpControl::kFileError;
+            failure = FtpControl::kFileError;
     }
     m_data.Close();
     const bool finished = control.Send("", m_console, m_browser, false);
@@ -150,7 +150,7 @@ bool CDataTransfer::Transfer(const std::string& command, const Store& store)
     return finished;
 }
 
-bool CDataTransfer::WriteToFile(std::string_view chunk)
+bool DataTransfer::WriteToFile(std::string_view chunk)
 {
     std::string text;
     text.reserve(chunk.size() * 2);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class CFtpControl;
+class FtpControl;
 
 namespace sitekeep {
 
@@ -17,17 +17,17 @@ std::string LocalFilePath(const std::string& localDirectory, const std::string& 
 
 } // namespace sitekeep
 
-// One data transfer of CFtpControl, from the PASV or PORT exchange to the final reply. The listening
+// One data transfer of FtpControl, from the PASV or PORT exchange to the final reply. The listening
 // socket, the data connection and the local file are its own and are closed when it ends, whatever
 // the outcome. After the preliminary 1xx reply the final reply is always read, even when receiving or
 // storing failed, so the control connection stays in step with the server.
-class CDataTransfer
+class DataTransfer
 {
 public:
-    CDataTransfer(CFtpControl& control, bool showInConsole, bool showInBrowser);
-    ~CDataTransfer();
-    CDataTransfer(const CDataTransfer&) = delete;
-    CDataTransfer& operator=(const CDataTransfer&) = delete;
+    DataTransfer(FtpControl& control, bool showInConsole, bool showInBrowser);
+    ~DataTransfer();
+    DataTransfer(const DataTransfer&) = delete;
+    DataTransfer& operator=(const DataTransfer&) = delete;
 
     // "TYPE I", PASV or PORT, "RETR remoteName"; into m_fileText, or into a local file with LF as CR LF.
     bool Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory);
@@ -43,10 +43,10 @@ private:
     bool Transfer(const std::string& command, const Store& store);
     bool WriteToFile(std::string_view chunk);
 
-    CFtpControl& m_control;
+    FtpControl& m_control;
     bool m_console;
     bool m_browser;
-    CFtpChannel m_data;
+    FtpChannel m_data;
     int m_listener = -1;
     std::string m_passiveHost;
     int m_passivePort = 0;

@@ -5,14 +5,14 @@
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
 
-CFtpBatchControl::CFtpBatchControl() = default;
+FtpBatchControl::FtpBatchControl() = default;
 
-CFtpBatchControl::~CFtpBatchControl()
+FtpBatchControl::~FtpBatchControl()
 {
     CloseControlChannel();
 }
 
-bool CFtpBatchControl::Connect(SiteEntry site)
+bool FtpBatchControl::Connect(SiteEntry site)
 {
     Operation operation(*this);
     if (!operation)
@@ -40,14 +40,14 @@ bool CFtpBatchControl::Connect(SiteEntry site)
     return true;
 }
 
-void CFtpBatchControl::Disconnect()
+void FtpBatchControl::Disconnect()
 {
     Operation operation(*this);
     if (operation)
         DisconnectNow();
 }
 
-void CFtpBatchControl::DisconnectNow()
+void FtpBatchControl::DisconnectNow()
 {
     if (!m_connected)
         return;
@@ -57,7 +57,7 @@ void CFtpBatchControl::DisconnectNow()
     m_connected = false;
 }
 
-bool CFtpBatchControl::SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser)
+bool FtpBatchControl::SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser)
 {
     Operation operation(*this);
     if (!operation || !m_connected)
@@ -70,19 +70,19 @@ bool CFtpBatchControl::SendSiteCommand(std::string command, bool showInConsole, 
     return Execute(normalised, showInConsole, showInBrowser);
 }
 
-void CFtpBatchControl::EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser)
+void FtpBatchControl::EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser)
 {
     if ((showInConsole || showInBrowser) && m_pane)
         m_pane->Append(shown + "\n", OwnTextColour(), WindowBuffer());
 }
 
-void CFtpBatchControl::EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser)
+void FtpBatchControl::EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser)
 {
     if ((showInConsole || showInBrowser) && m_pane)
         m_pane->Append(m_sitePrefix + line + "\n", ServerTextColour(), WindowBuffer());
 }
 
-void CFtpBatchControl::ShowFailure(const std::string& text)
+void FtpBatchControl::ShowFailure(const std::string& text)
 {
     if (m_pane)
         m_pane->Append(text + "\n", kRed, 0);

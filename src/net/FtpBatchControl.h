@@ -8,13 +8,13 @@ class ReplyPane;
 struct SiteEntry;
 
 // The command recorder's own connection: logs on to one stored site after another and plays SITE
-// commands there, leaving the main control connection alone. Same protocol as CFtpControl, one output
+// commands there, leaving the main control connection alone. Same protocol as FtpControl, one output
 // pane, and every echoed reply line carries the site's name: 'alpha: 200 OK'.
-class CFtpBatchControl : public CFtpConnection
+class FtpBatchControl : public FtpConnection
 {
 public:
-    CFtpBatchControl();
-    ~CFtpBatchControl() override; // closes the channel without QUIT
+    FtpBatchControl();
+    ~FtpBatchControl() override; // closes the channel without QUIT
 
     void SetPane(ReplyPane* pane) { m_pane = pane; }
 
@@ -23,7 +23,7 @@ public:
     bool Connect(SiteEntry site);
     // QUIT; its reply is read and shown only when the owner's "recorderQuit" is 1.
     void Disconnect();
-    // "SITE " normalisation, refusals and debug override as in CFtpControl; nothing is recorded.
+    // "SITE " normalisation, refusals and debug override as in FtpControl; nothing is recorded.
     bool SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser);
 
     const std::string& SitePrefix() const { return m_sitePrefix; }

@@ -7,14 +7,14 @@
 
 using sitekeep::WaitResult;
 
-CFtpChannel::CFtpChannel(const sitekeep::WaitPolicy& wait) : m_wait(wait) {}
+FtpChannel::FtpChannel(const sitekeep::WaitPolicy& wait) : m_wait(wait) {}
 
-CFtpChannel::~CFtpChannel()
+FtpChannel::~FtpChannel()
 {
     Close();
 }
 
-CFtpChannel::OpenResult CFtpChannel::Open(const std::string& host, int port)
+FtpChannel::OpenResult FtpChannel::Open(const std::string& host, int port)
 {
     Close();
     bool noSocket = false;
@@ -24,19 +24,19 @@ CFtpChannel::OpenResult CFtpChannel::Open(const std::string& host, int port)
     return noSocket ? OpenResult::NoSocket : OpenResult::NoConnection;
 }
 
-void CFtpChannel::Adopt(int fd)
+void FtpChannel::Adopt(int fd)
 {
     Close();
     m_fd = fd;
 }
 
-void CFtpChannel::Close()
+void FtpChannel::Close()
 {
     sitekeep::CloseSocket(m_fd);
     m_begin = m_end = 0;
 }
 
-CFtpChannel::Status CFtpChannel::WaitFor(short events)
+FtpChannel::Status FtpChannel::WaitFor(short events)
 {
     switch (sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait)) {
     case WaitResult::Ready:
@@ -49,7 +49,7 @@ CFtpChannel::Status CFtpChannel::WaitFor(short events)
     return Status::Failed;
 }
 
-CFtpChannel::Status CFtpChannel::Receive(char* buffer, size_t size, size_t& got)
+FtpChannel::Status FtpChannel::Receive(char* buffer, size_t size, size_t& got)
 {
     got = 0;
     if (m_fd < 0)
@@ -70,7 +70,7 @@ CFtpChannel::Status CFtpChannel::Receive(char* buffer, size_t size, size_t& got)
     }
 }
 
-CFtpChannel::Status CFtpChannel::Fill()
+FtpChannel::Status FtpChannel::Fill()
 {
     size_t got = 0;
     Status s = Receive(m_buffer.data(), m_buffer.size(), got);
@@ -83,7 +83,7 @@ CFtpChannel::Status CFtpChannel::Fill()
     return Status::Ok;
 }
 
-CFtpChannel::Status CFtpChannel::ReadLine(std::string& line)
+FtpChannel::Status FtpChannel::ReadLine(std::string& line)
 {
     line.clear();
     for (;;) {
@@ -108,7 +108,7 @@ CFtpChannel::Status CFtpChannel::ReadLine(std::string& line)
     }
 }
 
-CFtpChannel::Status CFtpChannel::Write(std::string_view bytes)
+FtpChannel::Status FtpChannel::Write(std::string_view bytes)
 {
     if (m_fd < 0)
         return Status::Failed;
@@ -128,12 +128,12 @@ CFtpChannel::Status CFtpChannel::Write(std::string_view bytes)
     return Status::Ok;
 }
 
-std::string CFtpChannel::LocalAddress() const
+std::string FtpChannel::LocalAddress() const
 {
     return m_fd >= 0 ? sitekeep::LocalAddress(m_fd) : std::string();
 }
 
-std::string CFtpChannel::PeerAddress() const
+std::string FtpChannel::PeerAddress() const
 {
     return m_fd >= 0 ? sitekeep::PeerAddress(m_fd) : std::string();
 }

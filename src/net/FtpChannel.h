@@ -10,7 +10,7 @@
 // One TCP connection of the FTP client with every wait bounded: the control connection's socket with
 // its line reader, and the socket of a data connection. Reads and writes give up when no byte has
 // moved for the policy's inactivity timeout.
-class CFtpChannel
+class FtpChannel
 {
 public:
     enum class Status
@@ -32,10 +32,10 @@ public:
     static constexpr size_t kBufferSize = 4096;
     static constexpr size_t kMaxLine = 64 * 1024;
 
-    explicit CFtpChannel(const sitekeep::WaitPolicy& wait);
-    ~CFtpChannel();
-    CFtpChannel(const CFtpChannel&) = delete;
-    CFtpChannel& operator=(const CFtpChannel&) = delete;
+    explicit FtpChannel(const sitekeep::WaitPolicy& wait);
+    ~FtpChannel();
+    FtpChannel(const FtpChannel&) = delete;
+    FtpChannel& operator=(const FtpChannel&) = delete;
 
     OpenResult Open(const std::string& host, int port);
     // Takes over a connected non-blocking socket (an accepted data connection).

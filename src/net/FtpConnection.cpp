@@ -16,11 +16,11 @@ int LeadingCode(const std::string& line)
 
 } // namespace
 
-CFtpConnection::CFtpConnection() = default;
+FtpConnection::FtpConnection() = default;
 
-CFtpConnection::~CFtpConnection() = default;
+FtpConnection::~FtpConnection() = default;
 
-CFtpConnection::Operation::Operation(CFtpConnection& connection) : m_connection(connection), m_owns(!connection.m_busy)
+FtpConnection::Operation::Operation(FtpConnection& connection) : m_connection(connection), m_owns(!connection.m_busy)
 {
     if (m_owns) {
         m_connection.m_busy = true;
@@ -28,64 +28,64 @@ CFtpConnection::Operation::Operation(CFtpConnection& connection) : m_connection(
     }
 }
 
-CFtpConnection::Operation::~Operation()
+FtpConnection::Operation::~Operation()
 {
     if (m_owns)
         m_connection.m_busy = false;
 }
 
-void CFtpConnection::SetWaitObserver(std::function<void()> observer)
+void FtpConnection::SetWaitObserver(std::function<void()> observer)
 {
     m_wait.observer = std::move(observer);
 }
 
-void CFtpConnection::SetTimeouts(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds inactivityTimeout)
+void FtpConnection::SetTimeouts(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds inactivityTimeout)
 {
     m_wait.connectTimeout = connectTimeout;
     m_wait.inactivityTimeout = inactivityTimeout;
 }
 
-bool CFtpConnection::DebugFlag() const
+bool FtpConnection::DebugFlag() const
 {
     return m_owner && m_owner->debug;
 }
 
-uint32_t CFtpConnection::OwnTextColour() const
+uint32_t FtpConnection::OwnTextColour() const
 {
     return m_owner ? m_owner->owntextcolor : 0;
 }
 
-uint32_t CFtpConnection::ServerTextColour() const
+uint32_t FtpConnection::ServerTextColour() const
 {
     return m_owner ? m_owner->servertextcolor : 0;
 }
 
-int CFtpConnection::WindowBuffer() const
+int FtpConnection::WindowBuffer() const
 {
     return m_owner ? m_owner->windowbuffer : 0;
 }
 
-bool CFtpConnection::OpenControlChannel(const std::string& host, int port)
+bool FtpConnection::OpenControlChannel(const std::string& host, int port)
 {
     m_status = kNoSocket;
     switch (m_channel.Open(host, port)) {
-    case CFtpChannel::OpenResult::Connected:
+    case FtpChannel::OpenResult::Connected:
         return true;
-    case CFtpChannel::OpenResult::NoSocket:
+    case FtpChannel::OpenResult::NoSocket:
         return false;
-    case CFtpChannel::OpenResult::NoConnection:
+    case FtpChannel::OpenResult::NoConnection:
         break;
     }
     m_status = kNoConnection;
     return false;
 }
 
-void CFtpConnection::CloseControlChannel()
+void FtpConnection::CloseControlChannel()
 {
     m_channel.Close();
 }
 
-void CFtpConnection::Abandon()
+void FtpConnection::Abandon()
 {
     m_status = kNetworkError;
     m_channel.Close();
@@ -96,11 +96,11 @@ void CFtpConnection::Abandon()
     OnConnectionLost();
 }
 
-bool CFtpConnection::ReadReplyLine(bool showInConsole, bool showInBrowser)
+bool FtpConnection::ReadReplyLine(bool showInConsole, bool showInBrowser)
 {
-    CFtpChannel::Status status = m_channel.ReadLine(m_status);
-    if (status != CFtpChannel::Status::Ok) {
-        if (status == CFtpChannel::Status::TimedOut || status == CFtpChannel::Status::TooLong)
+    FtpChannel::Status status = m_channel.ReadLine(m_status);
+    if (status != FtpChannel::Status::Ok) {
+        if (status == FtpChannel::Status::TimedOut || status == FtpChannel::Status::TooLong)
             Abandon();
         m_status = kNetworkError;
         return false;
@@ -120,7 +120,7 @@ bool CFtpConnection::ReadReplyLine(bool showInConsole, bool showInBrowser)
     return true;
 }
 
-bool CFtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
+bool FtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
 {
     m_reply.clear();
     m_consoleReply.clear();
@@ -139,7 +139,7 @@ bool CFtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
     }
 }
 
-bool CFtpConnection::WriteCommand(const std::string& command)
+bool FtpConnection::WriteCommand(const std::string& command)
 {
     // Every path to the server passes here, the logon and the transfer commands too.
     if (sitekeep::HasLineBreak(command)) {
@@ -148,13 +148,13 @@ bool CFtpConnection::WriteCommand(const std::string& command)
     }
     OnCommandWritten();
     m_status = kNetworkError;
-    CFtpChannel::Status status = m_channel.Write(command + "\r\n");
-    if (status == CFtpChannel::Status::TimedOut)
+    FtpChannel::Status status = m_channel.Write(command + "\r\n");
+    if (status == FtpChannel::Status::TimedOut)
         Abandon();
-    return status == CFtpChannel::Status::Ok;
+    return status == FtpChannel::Status::Ok;
 }
 
-bool CFtpConnection::Execute(const std::string& command, bool showInConsole, bool showInBrowser)
+bool FtpConnection::Execute(const std::string& command, bool showInConsole, bool showInBrowser)
 {
     if (!command.empty()) {
         if (!CheckSendable(command))
@@ -167,8 +167,8 @@ bool CFtpConnection::Execute(const std::string& command, bool showInConsole, boo
     return ReadReply(showInConsole, showInBrowser) && m_replyClass == 2;
 }
 
-bool CFtpConnection::RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
-                                      bool showReplies)
+bool FtpConnection::RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
+                                     bool showReplies)
 {
     // Step 0 USER, step 1 PASS, step 2 ACCT: 2xx logs on, 3xx asks for the next step, and a 3xx after
     // ACCT has nowhere to go.
@@ -186,7 +186,7 @@ bool CFtpConnection::RunLogonSequence(const std::string& user, const std::string
     return false;
 }
 
-bool CFtpConnection::CheckSendable(const std::string& command)
+bool FtpConnection::CheckSendable(const std::string& command)
 {
     if (sitekeep::HasLineBreak(command)) {
         m_status = kLineBreakRefused;

@@ -19,7 +19,7 @@ struct AppSettings;
 // after the connect timeout, a read after the inactivity timeout, and a reply line over 64 KiB or a
 // reply over 64 MiB is abandoned. Those failures leave the rest of the reply unread, so the channel
 // is closed and the connection counts as lost.
-class CFtpConnection
+class FtpConnection
 {
 public:
     static constexpr const char* kNetworkError = "Network error";
@@ -33,9 +33,9 @@ public:
     static constexpr uint32_t kRed = 0x000000FF; // 0x00BBGGRR
     static constexpr size_t kMaxReply = 64 * 1024 * 1024;
 
-    virtual ~CFtpConnection();
-    CFtpConnection(const CFtpConnection&) = delete;
-    CFtpConnection& operator=(const CFtpConnection&) = delete;
+    virtual ~FtpConnection();
+    FtpConnection(const FtpConnection&) = delete;
+    FtpConnection& operator=(const FtpConnection&) = delete;
 
     // The settings record: "debug", the colours, "windowbuffer" and the recording flag are read from it.
     void SetOwner(AppSettings* owner) { m_owner = owner; }
@@ -59,20 +59,20 @@ public:
     int m_replyClass = 0;
 
 protected:
-    CFtpConnection();
+    FtpConnection();
 
     // Marks the connection busy for one public operation. Tests false when another one is running.
     class Operation
     {
     public:
-        explicit Operation(CFtpConnection& connection);
+        explicit Operation(FtpConnection& connection);
         ~Operation();
         Operation(const Operation&) = delete;
         Operation& operator=(const Operation&) = delete;
         explicit operator bool() const { return m_owns; }
 
     private:
-        CFtpConnection& m_connection;
+        FtpConnection& m_connection;
         bool m_owns;
     };
 
@@ -105,7 +105,7 @@ protected:
 
     AppSettings* m_owner = nullptr;
     sitekeep::WaitPolicy m_wait;
-    CFtpChannel m_channel{m_wait};
+    FtpChannel m_channel{m_wait};
 
 private:
     // Closes the channel after a failure that left a reply half read.

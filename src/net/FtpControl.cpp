@@ -10,14 +10,14 @@
 
 #include <ctime>
 
-CFtpControl::CFtpControl() = default;
+FtpControl::FtpControl() = default;
 
-CFtpControl::~CFtpControl()
+FtpControl::~FtpControl()
 {
     CloseControlChannel();
 }
 
-bool CFtpControl::Connect(SiteEntry site)
+bool FtpControl::Connect(SiteEntry site)
 {
     Operation operation(*this);
     if (!operation)
@@ -28,9 +28,9 @@ bool CFtpControl::Connect(SiteEntry site)
                  site.defPath);
 }
 
-bool CFtpControl::LogOn(const std::string& host, int port, const std::string& user, const std::string& password,
-                        const std::string& account, const std::string& ftpd, const std::string& siteName,
-                        const std::string& defaultPath)
+bool FtpControl::LogOn(const std::string& host, int port, const std::string& user, const std::string& password,
+                       const std::string& account, const std::string& ftpd, const std::string& siteName,
+                       const std::string& defaultPath)
 {
     if (m_connected)
         DisconnectNow();
@@ -80,14 +80,14 @@ bool CFtpControl::LogOn(const std::string& host, int port, const std::string& us
     return true;
 }
 
-void CFtpControl::Disconnect()
+void FtpControl::Disconnect()
 {
     Operation operation(*this);
     if (operation)
         DisconnectNow();
 }
 
-void CFtpControl::DisconnectNow()
+void FtpControl::DisconnectNow()
 {
     if (!m_connected)
         return;
@@ -103,7 +103,7 @@ void CFtpControl::DisconnectNow()
     ResetSession();
 }
 
-void CFtpControl::ResetSession()
+void FtpControl::ResetSession()
 {
     m_siteName = kNoSiteName;
     m_onlineTime.Stop();
@@ -112,27 +112,27 @@ void CFtpControl::ResetSession()
     m_idleTime.Set(0);
 }
 
-bool CFtpControl::SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser)
+bool FtpControl::SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser)
 {
     return SendFromCaller(sitekeep::NormaliseSiteCommand(command), showInConsole, showInBrowser, true);
 }
 
-bool CFtpControl::SendSiteCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser)
+bool FtpControl::SendSiteCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser)
 {
     return SendFromCaller(sitekeep::NormaliseSiteCommand(command), showInConsole, showInBrowser, false);
 }
 
-bool CFtpControl::SendCommand(std::string command, bool showInConsole, bool showInBrowser)
+bool FtpControl::SendCommand(std::string command, bool showInConsole, bool showInBrowser)
 {
     return SendFromCaller(command, showInConsole, showInBrowser, true);
 }
 
-bool CFtpControl::SendCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser)
+bool FtpControl::SendCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser)
 {
     return SendFromCaller(command, showInConsole, showInBrowser, false);
 }
 
-bool CFtpControl::SendFromCaller(const std::string& command, bool showInConsole, bool showInBrowser, bool record)
+bool FtpControl::SendFromCaller(const std::string& command, bool showInConsole, bool showInBrowser, bool record)
 {
     Operation operation(*this);
     if (!operation || !m_connected)
@@ -143,7 +143,7 @@ bool CFtpControl::SendFromCaller(const std::string& command, bool showInConsole,
     return Send(command, showInConsole, showInBrowser, record);
 }
 
-bool CFtpControl::Send(const std::string& command, bool showInConsole, bool showInBrowser, bool record)
+bool FtpControl::Send(const std::string& command, bool showInConsole, bool showInBrowser, bool record)
 {
     if (!m_connected)
         return false;
@@ -158,7 +158,7 @@ bool CFtpControl::Send(const std::string& command, bool showInConsole, bool show
     return Execute(command, showInConsole, showInBrowser);
 }
 
-void CFtpControl::EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser)
+void FtpControl::EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser)
 {
     if (showInConsole && m_consolePane)
         m_consolePane->Append(shown + "\n", OwnTextColour(), WindowBuffer());
@@ -166,7 +166,7 @@ void CFtpControl::EchoCommand(const std::string& shown, bool showInConsole, bool
         m_browserPane->Append(shown + "\n", ServerTextColour(), WindowBuffer());
 }
 
-void CFtpControl::EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser)
+void FtpControl::EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser)
 {
     if (showInConsole && m_consolePane)
         m_consolePane->Append(line + "\n", ServerTextColour(), WindowBuffer());
@@ -174,37 +174,37 @@ void CFtpControl::EchoReplyLine(const std::string& line, bool showInConsole, boo
         m_browserPane->Append(line + "\n", ServerTextColour(), WindowBuffer());
 }
 
-void CFtpControl::ShowFailure(const std::string& text)
+void FtpControl::ShowFailure(const std::string& text)
 {
     if (m_consolePane)
         m_consolePane->Append(text + "\n", kRed, 0);
 }
 
-void CFtpControl::OnCommandWritten()
+void FtpControl::OnCommandWritten()
 {
     m_idleTime.Set(0);
 }
 
-void CFtpControl::OnConnectionLost()
+void FtpControl::OnConnectionLost()
 {
     ResetSession();
 }
 
-bool CFtpControl::RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory)
+bool FtpControl::RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory)
 {
     Operation operation(*this);
     if (!operation)
         return false;
-    CDataTransfer transfer(*this, DebugFlag(), true);
+    DataTransfer transfer(*this, DebugFlag(), true);
     return transfer.Retrieve(remoteName, toFile, localDirectory);
 }
 
-bool CFtpControl::ListDirectory(bool showInConsole)
+bool FtpControl::ListDirectory(bool showInConsole)
 {
     Operation operation(*this);
     if (!operation)
         return false;
-    CDataTransfer transfer(*this, showInConsole || DebugFlag(), true);
+    DataTransfer transfer(*this, showInConsole || DebugFlag(), true);
     if (!transfer.List())
         return false;
     sitekeep::ListingColumns columns = sitekeep::ParseListing(m_listing, static_cast<int64_t>(std::time(nullptr)));

@@ -16,7 +16,7 @@ struct SiteEntry;
 // its complete reply in m_reply, echo into the console and browser panes, data transfers and the
 // parsed directory listing. Every operation runs on the calling thread and returns when the reply is
 // complete or the connection has failed; m_status then holds the last reply line or the error.
-class CFtpControl : public CFtpConnection
+class FtpControl : public FtpConnection
 {
 public:
     static constexpr const char* kNoSiteName = "Tarn Sitekeep ";
@@ -30,8 +30,8 @@ public:
     static constexpr int kIoFtpd = 103;
     static constexpr int kG6 = 104;
 
-    CFtpControl();
-    ~CFtpControl() override; // closes the channel without QUIT
+    FtpControl();
+    ~FtpControl() override; // closes the channel without QUIT
 
     void SetConsolePane(ReplyPane* pane) { m_consolePane = pane; }
     void SetBrowserPane(ReplyPane* pane) { m_browserPane = pane; }
@@ -94,7 +94,7 @@ protected:
     void OnConnectionLost() override;
 
 private:
-    friend class CDataTransfer;
+    friend class DataTransfer;
 
     bool LogOn(const std::string& host, int port, const std::string& user, const std::string& password,
                const std::string& account, const std::string& ftpd, const std::string& siteName,

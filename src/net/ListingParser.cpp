@@ -181,7 +181,7 @@ ListingColumns ParseListing(std::string_view listing, int64_t now)
     }
     columns.names[0] = "..";
 
-    CLocalDateFormatter formatter;
+    LocalDateFormatter formatter;
     LineScan scan;
     char date[32];
     int weekday = 0;
@@ -205,7 +205,7 @@ ListingColumns ParseListing(std::string_view listing, int64_t now)
             columns.sizes.emplace_back(scan.fields[4]);
             columns.dates.emplace_back(date, length);
             columns.names.emplace_back(name);
-            columns.times.emplace_back(CLocalDateFormatter::kWeekdays[weekday], 3);
+            columns.times.emplace_back(LocalDateFormatter::kWeekdays[weekday], 3);
         });
         if (directories)
             columns.firstFileIndex = static_cast<int>(columns.names.size());

@@ -67,25 +67,25 @@ int UtcYear(int64_t time)
 
 void LocalDateTexts(int64_t time, std::string& weekday, std::string& date)
 {
-    CLocalDateFormatter formatter;
+    LocalDateFormatter formatter;
     char text[32];
     int day = 0;
     date.assign(text, formatter.Format(time, day, text));
-    weekday = CLocalDateFormatter::kWeekdays[day];
+    weekday = LocalDateFormatter::kWeekdays[day];
 }
 
 } // namespace sitekeep
 
-const char* const CLocalDateFormatter::kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const LocalDateFormatter::kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 // No listed time is INT64_MIN: the years a listing can give stay far from it.
-CLocalDateFormatter::CLocalDateFormatter()
+LocalDateFormatter::LocalDateFormatter()
     : m_slots(4096, Slot{INT64_MIN, 0, false}), m_texts(size_t{1} << kTextBits, Text{INT64_MIN, {}, 0, 0})
 {
     ::tzset();
 }
 
-long CLocalDateFormatter::Offset(int64_t time)
+long LocalDateFormatter::Offset(int64_t time)
 {
     const int64_t day = FloorDiv(time, kDay);
     Slot& slot = m_slots[static_cast<uint64_t>(day) & (m_slots.size() - 1)];
@@ -97,7 +97,7 @@ long CLocalDateFormatter::Offset(int64_t time)
     return slot.uniform ? slot.offset : LookupOffset(time);
 }
 
-size_t CLocalDateFormatter::Format(int64_t time, int& weekday, char* date)
+size_t LocalDateFormatter::Format(int64_t time, int& weekday, char* date)
 {
     // Listed times are whole minutes more often than not; the multiplier spreads them over the slots.
     constexpr uint64_t kSpread = 0x9e3779b97f4a7c15;
@@ -113,7 +113,7 @@ size_t CLocalDateFormatter::Format(int64_t time, int& weekday, char* date)
     return text.length;
 }
 
-size_t CLocalDateFormatter::Compose(int64_t time, int& weekday, char* date)
+size_t LocalDateFormatter::Compose(int64_t time, int& weekday, char* date)
 {
     // asctime gives 'Www Mmm dd hh:mm:ss yyyy'; the texts are its weekday, and its year, month number,
     // day without the padding blank and time without seconds.

@@ -27,12 +27,12 @@ void LocalDateTexts(int64_t time, std::string& weekday, std::string& date);
 // composing one costs more than the rest of the line's parse. The UTC offset behind a new text is
 // remembered per day, since asking the C library for each one would cost more still; a day whose two
 // ends disagree holds a change of offset and is looked up for every time.
-class CLocalDateFormatter
+class LocalDateFormatter
 {
 public:
     static const char* const kWeekdays[7];
 
-    CLocalDateFormatter();
+    LocalDateFormatter();
 
     // Writes the date text into date (room for 32 bytes) and returns its length; weekday becomes the
     // index into kWeekdays (0 is Sunday).

@@ -100,7 +100,7 @@ bool AppSettings::LoadSettings()
 
 bool AppSettings::SaveSettings() const
 {
-    CUserStore registry = Registry();
+    UserStore registry = Registry();
     bool flagWritten =
         registry.WriteValue(kStartPwdCheckValue, ScramblePassword(StartPwdCheck ? "1" : "0", passwordkey));
     bool fileWritten = sitekeep::WriteFileAtomically(SettingsPath(), SettingsText(), 0600);
@@ -133,9 +133,9 @@ void AppSettings::ReadSettingsText(std::string_view text)
     }
 }
 
-CUserStore AppSettings::Registry() const
+UserStore AppSettings::Registry() const
 {
-    return CUserStore(programDirectory);
+    return UserStore(programDirectory);
 }
 
 std::string AppSettings::FontToText(const FontDescription& font)

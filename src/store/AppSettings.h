@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-class CUserStore;
+class UserStore;
 
 // The one settings record of the program, shared by reference. Member names are the keys of the
 // "settings" file; SetDefaults (called by the constructor) is the one
@@ -138,7 +138,7 @@ struct AppSettings
 
     std::string SettingsPath() const { return programDirectory + "settings"; }
     // The per-user store ("registry") in the configuration directory.
-    CUserStore Registry() const;
+    UserStore Registry() const;
 
     static std::string FontToText(const FontDescription& font);
     static FontDescription TextToFont(std::string_view text);

@@ -7,12 +7,12 @@
 using sitekeep::ReadWholeFile;
 using sitekeep::WriteFileAtomically;
 
-CLineFile::~CLineFile()
+LineFile::~LineFile()
 {
     Close();
 }
 
-bool CLineFile::Open(const std::string& path, Mode mode)
+bool LineFile::Open(const std::string& path, Mode mode)
 {
     Close();
     m_path = path;
@@ -23,7 +23,7 @@ bool CLineFile::Open(const std::string& path, Mode mode)
     return m_open;
 }
 
-void CLineFile::OpenText(std::string text)
+void LineFile::OpenText(std::string text)
 {
     Close();
     m_path.clear();
@@ -33,7 +33,7 @@ void CLineFile::OpenText(std::string text)
     m_open = true;
 }
 
-std::optional<std::string> CLineFile::ReadLine()
+std::optional<std::string> LineFile::ReadLine()
 {
     if (!m_open || m_mode != Mode::Read || m_pos >= m_data.size())
         return std::nullopt;
@@ -52,19 +52,19 @@ std::optional<std::string> CLineFile::ReadLine()
     return line;
 }
 
-void CLineFile::SkipLines(int count)
+void LineFile::SkipLines(int count)
 {
     for (int i = 0; i < count && ReadLine(); ++i) {
     }
 }
 
-void CLineFile::WriteText(std::string_view text)
+void LineFile::WriteText(std::string_view text)
 {
     if (m_open && m_mode == Mode::Write)
         m_data.append(text);
 }
 
-bool CLineFile::Close()
+bool LineFile::Close()
 {
     if (!m_open)
         return true;

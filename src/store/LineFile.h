@@ -7,7 +7,7 @@
 // A CR LF line file. Reading loads the whole file and hands out lines; writing collects the text and
 // commits it atomically on Close (temporary file and rename, mode 0600), so a failed write never leaves
 // half a file behind.
-class CLineFile
+class LineFile
 {
 public:
     enum class Mode
@@ -16,11 +16,11 @@ public:
         Write
     };
 
-    CLineFile() = default;
-    CLineFile(const std::string& path, Mode mode) { Open(path, mode); }
-    ~CLineFile();
-    CLineFile(const CLineFile&) = delete;
-    CLineFile& operator=(const CLineFile&) = delete;
+    LineFile() = default;
+    LineFile(const std::string& path, Mode mode) { Open(path, mode); }
+    ~LineFile();
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
 
     bool Open(const std::string& path, Mode mode);
     // Reads lines from text already in memory.

@@ -72,7 +72,7 @@ std::string FormatSiteFile(const std::vector<SiteEntry>& sites, const std::strin
 std::vector<SiteEntry> ParseSiteFile(const std::string& bytes, const std::string& key)
 {
     std::vector<SiteEntry> sites;
-    CLineFile file;
+    LineFile file;
     file.OpenText(bytes);
     if (!file.ReadLine()) // the version line; only CheckOldFiles looks at it
         return sites;
@@ -119,8 +119,7 @@ std::vector<SiteEntry> ParseSiteFile(const std::string& bytes, const std::string
     return sites;
 }
 
-CSiteStore::CSiteStore(std::string directory, std::string key)
-    : m_directory(std::move(directory)), m_key(std::move(key))
+SiteStore::SiteStore(std::string directory, std::string key) : m_directory(std::move(directory)), m_key(std::move(key))
 {
     m_sites.fileName = "sites";
     m_quickSites.fileName = "qsites";
@@ -128,7 +127,7 @@ CSiteStore::CSiteStore(std::string directory, std::string key)
     Load(m_quickSites);
 }
 
-void CSiteStore::Load(List& list)
+void SiteStore::Load(List& list)
 {
     const std::string path = m_directory + list.fileName;
     if (!PathExists(path)) {
@@ -143,24 +142,24 @@ void CSiteStore::Load(List& list)
     list.entries = ParseSiteFile(bytes, m_key);
 }
 
-bool CSiteStore::Save(const List& list) const
+bool SiteStore::Save(const List& list) const
 {
     if (!list.writable)
         return false;
     return WriteFileAtomically(m_directory + list.fileName, FormatSiteFile(list.entries, m_key), 0600);
 }
 
-bool CSiteStore::SaveSites()
+bool SiteStore::SaveSites()
 {
     return Save(m_sites);
 }
 
-bool CSiteStore::SaveQuickSites()
+bool SiteStore::SaveQuickSites()
 {
     return Save(m_quickSites);
 }
 
-int32_t CSiteStore::NextId(const List& list)
+int32_t SiteStore::NextId(const List& list)
 {
     std::set<int32_t> used;
     for (const SiteEntry& s : list.entries)
@@ -171,21 +170,21 @@ int32_t CSiteStore::NextId(const List& list)
     return candidate;
 }
 
-bool CSiteStore::AddSite(SiteEntry site)
+bool SiteStore::AddSite(SiteEntry site)
 {
     site.id = NextId(m_sites);
     m_sites.entries.push_back(std::move(site));
     return SaveSites();
 }
 
-bool CSiteStore::AddQuickSite(SiteEntry site)
+bool SiteStore::AddQuickSite(SiteEntry site)
 {
     site.id = NextId(m_quickSites);
     m_quickSites.entries.push_back(std::move(site));
     return SaveQuickSites();
 }
 
-bool CSiteStore::UpdateSite(const SiteEntry& site)
+bool SiteStore::UpdateSite(const SiteEntry& site)
 {
     auto it = std::find_if(m_sites.entries.begin(), m_sites.entries.end(),
                            [&](const SiteEntry& s) { return s.id == site.id; });
@@ -196,27 +195,27 @@ bool CSiteStore::UpdateSite(const SiteEntry& site)
     return true;
 }
 
-bool CSiteStore::DeleteSite(int32_t id)
+bool SiteStore::DeleteSite(int32_t id)
 {
     std::erase_if(m_sites.entries, [&](const SiteEntry& s) { return s.id == id; });
     return SaveSites();
 }
 
-SiteEntry CSiteStore::GetSiteByIndex(int index) const
+SiteEntry SiteStore::GetSiteByIndex(int index) const
 {
     if (index < 0 || index >= GetSiteCount())
         return SiteEntry{};
     return m_sites.entries[static_cast<size_t>(index)];
 }
 
-SiteEntry CSiteStore::GetQuickSiteByIndex(int index) const
+SiteEntry SiteStore::GetQuickSiteByIndex(int index) const
 {
     if (index < 0 || index >= GetQuickSiteCount())
         return SiteEntry{};
     return m_quickSites.entries[static_cast<size_t>(index)];
 }
 
-SiteEntry CSiteStore::GetSiteById(int32_t id) const
+SiteEntry SiteStore::GetSiteById(int32_t id) const
 {
     for (const SiteEntry& s : m_sites.entries)
         if (s.id == id)

@@ -8,12 +8,12 @@
 
 // The operator's stored sites and the quick-connect history, persisted in the files "sites" and
 // "qsites" of the configuration directory. Every change rewrites the whole file at once.
-class CSiteStore
+class SiteStore
 {
 public:
     // directory is a path that ends with "/" (or is empty for the current directory). key scrambles
     // the stored passwords (the "passwordkey" setting).
-    explicit CSiteStore(std::string directory, std::string key = kDefaultPasswordKey);
+    explicit SiteStore(std::string directory, std::string key = kDefaultPasswordKey);
 
     // Append with the next free id of the list (the given id is ignored) and rewrite the file. Return
     // false when the file could not be written; the site stays in the list.

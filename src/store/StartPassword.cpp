@@ -10,7 +10,7 @@ constexpr const char* kStartPwdValue = "StartPwd";
 
 } // namespace
 
-std::optional<std::string> ReadStartPassword(const CUserStore& store, const std::string& key)
+std::optional<std::string> ReadStartPassword(const UserStore& store, const std::string& key)
 {
     std::optional<std::string> stored = store.ReadValue(kStartPwdValue);
     if (!stored)
@@ -18,12 +18,12 @@ std::optional<std::string> ReadStartPassword(const CUserStore& store, const std:
     return UnscramblePassword(*stored, key);
 }
 
-bool WriteStartPassword(CUserStore& store, const std::string& key, const std::string& password)
+bool WriteStartPassword(UserStore& store, const std::string& key, const std::string& password)
 {
     return store.WriteValue(kStartPwdValue, ScramblePassword(password, key));
 }
 
-bool CheckStartPassword(const CUserStore& store, const AppSettings& settings, const PasswordPrompt& prompt)
+bool CheckStartPassword(const UserStore& store, const AppSettings& settings, const PasswordPrompt& prompt)
 {
     if (!settings.StartPwdCheck)
         return true;

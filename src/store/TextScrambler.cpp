@@ -28,9 +28,9 @@ uint32_t Clock(uint32_t& reg, uint32_t mask, uint32_t shift0, uint32_t shift1)
 
 } // namespace
 
-CTextScrambler::CTextScrambler(std::string key) : m_key(std::move(key)) {}
+TextScrambler::TextScrambler(std::string key) : m_key(std::move(key)) {}
 
-void CTextScrambler::SetKey(const std::string& key)
+void TextScrambler::SetKey(const std::string& key)
 {
     m_key = key;
     std::string seed = key.empty() ? std::string(kDefaultSeed, sizeof kDefaultSeed) : key;
@@ -49,7 +49,7 @@ void CTextScrambler::SetKey(const std::string& key)
         m_c = 0xFDB97531;
 }
 
-void CTextScrambler::TransformByte(uint8_t& byte)
+void TextScrambler::TransformByte(uint8_t& byte)
 {
     uint32_t outB = m_b & 1;
     uint32_t outC = m_c & 1;
@@ -71,7 +71,7 @@ void CTextScrambler::TransformByte(uint8_t& byte)
         byte = r;
 }
 
-void CTextScrambler::Transform(const std::string& key, std::string& text)
+void TextScrambler::Transform(const std::string& key, std::string& text)
 {
     SetKey(key);
     for (char& c : text) {
@@ -84,7 +84,7 @@ void CTextScrambler::Transform(const std::string& key, std::string& text)
 std::string ScramblePassword(std::string_view password, const std::string& key)
 {
     std::string bytes(password);
-    CTextScrambler scrambler(key);
+    TextScrambler scrambler(key);
     scrambler.Transform(key, bytes);
     std::string out;
     out.reserve(bytes.size() * 5);
@@ -112,7 +112,7 @@ std::string UnscramblePassword(std::string_view stored, const std::string& key)
         bytes.push_back(static_cast<char>(static_cast<uint8_t>(negative ? -value : value)));
         start = x + 1;
     }
-    CTextScrambler scrambler(key);
+    TextScrambler scrambler(key);
     scrambler.Transform(key, bytes);
     return bytes;
 }

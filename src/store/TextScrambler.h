@@ -10,11 +10,11 @@ inline constexpr const char* kDefaultPasswordKey = "Tk7#Rq2w";
 
 // A reversible byte scrambler built from three shift registers. It hides stored passwords from a
 // casual look; it is not encryption. The same call scrambles and unscrambles.
-class CTextScrambler
+class TextScrambler
 {
 public:
-    explicit CTextScrambler(std::string key = kDefaultPasswordKey);
-    virtual ~CTextScrambler() = default;
+    explicit TextScrambler(std::string key = kDefaultPasswordKey);
+    virtual ~TextScrambler() = default;
 
     // Sets the key, then transforms every byte of text in place with the keystream from its start.
     virtual void Transform(const std::string& key, std::string& text);

@@ -54,9 +54,9 @@ std::string Unescape(std::string_view text)
 
 } // namespace
 
-CUserStore::CUserStore(std::string directory) : m_directory(std::move(directory)) {}
+UserStore::UserStore(std::string directory) : m_directory(std::move(directory)) {}
 
-std::optional<std::string> CUserStore::ReadValue(std::string_view name) const
+std::optional<std::string> UserStore::ReadValue(std::string_view name) const
 {
     std::map<std::string, std::string> values;
     Load(values);
@@ -66,12 +66,12 @@ std::optional<std::string> CUserStore::ReadValue(std::string_view name) const
     return it->second;
 }
 
-std::string CUserStore::ReadValue(std::string_view name, std::string_view fallback) const
+std::string UserStore::ReadValue(std::string_view name, std::string_view fallback) const
 {
     return ReadValue(name).value_or(std::string(fallback));
 }
 
-bool CUserStore::WriteValue(std::string_view name, std::string_view value)
+bool UserStore::WriteValue(std::string_view name, std::string_view value)
 {
     std::map<std::string, std::string> values;
     if (!Load(values))
@@ -80,7 +80,7 @@ bool CUserStore::WriteValue(std::string_view name, std::string_view value)
     return sitekeep::WriteFileAtomically(Path(), Format(values), 0600);
 }
 
-bool CUserStore::RemoveValue(std::string_view name)
+bool UserStore::RemoveValue(std::string_view name)
 {
     std::map<std::string, std::string> values;
     if (!Load(values))
@@ -91,7 +91,7 @@ bool CUserStore::RemoveValue(std::string_view name)
 }
 
 // False only when the file exists and cannot be read; a missing file is an empty store.
-bool CUserStore::Load(std::map<std::string, std::string>& values) const
+bool UserStore::Load(std::map<std::string, std::string>& values) const
 {
     values.clear();
     std::string bytes;
@@ -101,7 +101,7 @@ bool CUserStore::Load(std::map<std::string, std::string>& values) const
     return true;
 }
 
-std::string CUserStore::Format(const std::map<std::string, std::string>& values)
+std::string UserStore::Format(const std::map<std::string, std::string>& values)
 {
     std::string text;
     for (const auto& [name, value] : values)
@@ -109,7 +109,7 @@ std::string CUserStore::Format(const std::map<std::string, std::string>& values)
     return text;
 }
 
-std::map<std::string, std::string> CUserStore::Parse(std::string_view text)
+std::map<std::string, std::string> UserStore::Parse(std::string_view text)
 {
     std::map<std::string, std::string> values;
     while (!text.empty()) {

@@ -12,11 +12,11 @@
 //
 // The file holds one "name=value" line per value, ending with LF, sorted by name. Values may hold any
 // byte: a backslash, a control byte or DEL is written as "\xHH", and an "=" in a name as "\x3D".
-class CUserStore
+class UserStore
 {
 public:
     // directory ends with "/" (or is empty for the current directory).
-    explicit CUserStore(std::string directory);
+    explicit UserStore(std::string directory);
 
     std::optional<std::string> ReadValue(std::string_view name) const;
     // As the registry reads: the value, or fallback when there is none.

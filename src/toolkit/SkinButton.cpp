@@ -39,26 +39,26 @@ SkinImage SkinFor(int style, bool hover)
 
 } // namespace
 
-CSkinButton::CSkinButton(QWidget* parent) : QAbstractButton(parent)
+SkinButton::SkinButton(QWidget* parent) : QAbstractButton(parent)
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
-void CSkinButton::SetSkin(int style)
+void SkinButton::SetSkin(int style)
 {
     m_style = style;
     update();
 }
 
-QSize CSkinButton::sizeHint() const
+QSize SkinButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
     return {std::max(80, metrics.horizontalAdvance(text()) + 24), std::max(24, metrics.height() + 10)};
 }
 
-void CSkinButton::enterEvent(QEnterEvent* event)
+void SkinButton::enterEvent(QEnterEvent* event)
 {
     m_hovered = true;
     if (HasHoverImage(m_style))
@@ -66,7 +66,7 @@ void CSkinButton::enterEvent(QEnterEvent* event)
     QAbstractButton::enterEvent(event);
 }
 
-void CSkinButton::leaveEvent(QEvent* event)
+void SkinButton::leaveEvent(QEvent* event)
 {
     m_hovered = false;
     if (HasHoverImage(m_style))
@@ -74,7 +74,7 @@ void CSkinButton::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
-void CSkinButton::paintEvent(QPaintEvent* /*event*/)
+void SkinButton::paintEvent(QPaintEvent* /*event*/)
 {
     const SkinImage skin = SkinFor(m_style, m_hovered && HasHoverImage(m_style));
     QPainter painter(this);

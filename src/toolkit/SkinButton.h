@@ -5,11 +5,11 @@
 // A push button drawn from one of the program's button skins ("buttonstyle" 2 to 7) instead of the
 // platform style. Skins 4 to 7 have a second image for when the pointer is over the button. The images
 // are painted here, so the program ships no bitmaps.
-class CSkinButton : public QAbstractButton
+class SkinButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    explicit CSkinButton(QWidget* parent = nullptr);
+    explicit SkinButton(QWidget* parent = nullptr);
 
     void SetSkin(int style);
     int Skin() const { return m_style; }

@@ -3,26 +3,26 @@
 #include <QApplication>
 #include <QWidget>
 
-CWaitObserver::CWaitObserver(QWidget* window, std::function<bool()> isBusy, QObject* parent)
+WaitObserver::WaitObserver(QWidget* window, std::function<bool()> isBusy, QObject* parent)
     : QObject(parent), m_window(window), m_isBusy(std::move(isBusy))
 {
     m_endCheck.setInterval(50);
-    connect(&m_endCheck, &QTimer::timeout, this, &CWaitObserver::CheckEnded);
+    connect(&m_endCheck, &QTimer::timeout, this, &WaitObserver::CheckEnded);
 }
 
-CWaitObserver::~CWaitObserver()
+WaitObserver::~WaitObserver()
 {
     if (m_showing)
         QApplication::restoreOverrideCursor();
 }
 
-QString CWaitObserver::WaitingTitle() const
+QString WaitObserver::WaitingTitle() const
 {
     const QString what = m_activity.isEmpty() ? QStringLiteral("Waiting for the server's reply") : m_activity;
     return QStringLiteral("Tarn Sitekeep - ") + what + QStringLiteral(" ...");
 }
 
-void CWaitObserver::Tick()
+void WaitObserver::Tick()
 {
     // A paint or timer handler that starts another network call would tick again from inside; the
     // connection refuses that call, and this tick must not recurse into the event loop.
@@ -40,7 +40,7 @@ void CWaitObserver::Tick()
     m_inTick = false;
 }
 
-void CWaitObserver::CheckEnded()
+void WaitObserver::CheckEnded()
 {
     if (m_isBusy && m_isBusy())
         return;
@@ -50,14 +50,14 @@ void CWaitObserver::CheckEnded()
     emit waitEnded();
 }
 
-CWaitObserver::Scope::Scope(CWaitObserver* observer, const QString& activity)
+WaitObserver::Scope::Scope(WaitObserver* observer, const QString& activity)
     : m_observer(observer), m_previous(observer ? observer->Activity() : QString())
 {
     if (m_observer)
         m_observer->SetActivity(activity);
 }
 
-CWaitObserver::Scope::~Scope()
+WaitObserver::Scope::~Scope()
 {
     if (m_observer)
         m_observer->SetActivity(m_previous);

@@ -10,13 +10,13 @@ class QWidget;
 // Keeps the window alive while a blocking network operation waits: the core calls Tick at least every
 // 100 ms, and Tick lets Qt paint and run timers (never user input, which waits for the operation to
 // end). While it waits, the window title says what for and the pointer shows that the program is busy.
-class CWaitObserver : public QObject
+class WaitObserver : public QObject
 {
     Q_OBJECT
 public:
     // isBusy tells whether the operation is still running (the connection's busy flag).
-    CWaitObserver(QWidget* window, std::function<bool()> isBusy, QObject* parent = nullptr);
-    ~CWaitObserver() override;
+    WaitObserver(QWidget* window, std::function<bool()> isBusy, QObject* parent = nullptr);
+    ~WaitObserver() override;
 
     // What the program waits for, shown in the title ("Connecting to ..."); empty: a reply.
     void SetActivity(const QString& activity) { m_activity = activity; }
@@ -31,13 +31,13 @@ public:
     class Scope
     {
     public:
-        Scope(CWaitObserver* observer, const QString& activity);
+        Scope(WaitObserver* observer, const QString& activity);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
-        CWaitObserver* m_observer;
+        WaitObserver* m_observer;
         QString m_previous;
     };
 

@@ -2,20 +2,20 @@
 
 #include "store/ConfigPaths.h"
 #include "toolkit/MessageBox.h"
-#include "ui/MainDlg.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
 
-bool CAdminApp::InitialiseSockets()
+bool AdminApp::InitialiseSockets()
 {
     // A server that closes the connection while a command is being written must not end the program.
     return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 }
 
-QString CAdminApp::ConfigDirArgument(const QStringList& arguments)
+QString AdminApp::ConfigDirArgument(const QStringList& arguments)
 {
     const QString option = QStringLiteral("--config-dir");
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -27,7 +27,7 @@ QString CAdminApp::ConfigDirArgument(const QStringList& arguments)
     return {};
 }
 
-int CAdminApp::Run(const QStringList& arguments)
+int AdminApp::Run(const QStringList& arguments)
 {
     QApplication::setApplicationName(QStringLiteral("sitekeep"));
     // No display name: Qt would append it to every window title, and the titles are fixed texts.
@@ -51,10 +51,10 @@ int CAdminApp::Run(const QStringList& arguments)
 
     int exitCode = 0;
     {
-        CMainDlg window(*configDirectory, *tempDirectory);
+        MainWindow window(*configDirectory, *tempDirectory);
         if (window.Initialise()) {
             window.show();
-            QTimer::singleShot(0, &window, &CMainDlg::AfterShown);
+            QTimer::singleShot(0, &window, &MainWindow::AfterShown);
             exitCode = QApplication::exec();
         }
     }

@@ -5,7 +5,7 @@
 
 // The application object: prepares the process, finds the configuration directory, runs the main
 // window and returns the program's exit code.
-class CAdminApp
+class AdminApp
 {
 public:
     // arguments as QCoreApplication::arguments(); "--config-dir DIR" names the configuration directory.

@@ -5,10 +5,10 @@
 // What the main window asks of an administration page (a widget of the upper tab strip). A page holds
 // pointers to the objects it uses and sends its own commands; it is not told of connections: it is
 // filled after the lists were fetched and shown per daemon type.
-class CAdminPage
+class AdminPage
 {
 public:
-    virtual ~CAdminPage() = default;
+    virtual ~AdminPage() = default;
 
     // Refill the controls from data already fetched; users and groups say which data changed. Each page
     // picks what concerns it (the user page the users, the group page the groups, ...).

@@ -5,49 +5,49 @@
 #include "toolkit/ByteText.h"
 #include "toolkit/WaitObserver.h"
 #include "ui/PageTabs.h"
-#include "ui/sites/QuickConnectDlg.h"
-#include "ui/sites/SiteManagerDlg.h"
+#include "ui/sites/QuickConnectDialog.h"
+#include "ui/sites/SiteManagerDialog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 
-CConnectionManager::CConnectionManager(QWidget* window, CFtpControl& ftp, AppSettings& settings, CPageTabs& tabs,
-                                       QObject* parent)
+ConnectionManager::ConnectionManager(QWidget* window, FtpControl& ftp, AppSettings& settings, PageTabs& tabs,
+                                     QObject* parent)
     : QObject(parent), m_window(window), m_ftp(ftp), m_tabs(tabs),
       m_store(settings.programDirectory, settings.passwordkey)
 {
 }
 
-void CConnectionManager::SetListRefresher(int daemonType, ListRefresher refresher)
+void ConnectionManager::SetListRefresher(int daemonType, ListRefresher refresher)
 {
     m_refreshers[daemonType] = std::move(refresher);
 }
 
-bool CConnectionManager::OpenSiteManager()
+bool ConnectionManager::OpenSiteManager()
 {
-    CSiteManagerDlg dialog(m_store, m_window);
+    SiteManagerDialog dialog(m_store, m_window);
     if (dialog.exec() != QDialog::Accepted)
         return m_ftp.m_connected;
     return ConnectTo(dialog.ConnectEntry(), dialog.AntiIdle());
 }
 
-bool CConnectionManager::QuickConnect()
+bool ConnectionManager::QuickConnect()
 {
-    CQuickConnectDlg dialog(m_store, m_window);
+    QuickConnectDialog dialog(m_store, m_window);
     if (dialog.exec() != QDialog::Accepted)
         return m_ftp.m_connected;
     return ConnectTo(dialog.ConnectEntry(), dialog.AntiIdle());
 }
 
-bool CConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
+bool ConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
 {
-    const bool wasShowingPages = m_tabs.CurrentType() != CFtpControl::kNotConnected;
+    const bool wasShowingPages = m_tabs.CurrentType() != FtpControl::kNotConnected;
     {
         const QString activity = QStringLiteral("Connecting to ") + ByteText::Decode(site.name) + QStringLiteral(" (") +
                                  ByteText::Decode(site.ip) + QStringLiteral(":") + ByteText::Decode(site.port) +
                                  QStringLiteral(")");
-        CWaitObserver::Scope scope(m_waitObserver, activity);
+        WaitObserver::Scope scope(m_waitObserver, activity);
         m_ftp.Connect(site);
     }
     if (m_ftp.m_connected) {
@@ -57,7 +57,7 @@ bool CConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
     }
     // A new connect drops the old connection first; when it fails, the old site's pages must not stay
     // on show as if still connected.
-    m_ftp.m_daemonType = CFtpControl::kNotConnected;
+    m_ftp.m_daemonType = FtpControl::kNotConnected;
     if (wasShowingPages) {
         m_tabs.HidePages();
         emit disconnected();
@@ -65,14 +65,14 @@ bool CConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
     return false;
 }
 
-bool CConnectionManager::CompleteConnect()
+bool ConnectionManager::CompleteConnect()
 {
     const int type = m_ftp.m_daemonType;
-    if (type == CFtpControl::kGlFtpd || type == CFtpControl::kRaidenFtpd || type == CFtpControl::kIoFtpd) {
+    if (type == FtpControl::kGlFtpd || type == FtpControl::kRaidenFtpd || type == FtpControl::kIoFtpd) {
         RefreshLists(true, true, false);
         if (m_ftp.m_connected)
             m_tabs.ShowPagesFor(type);
-    } else if (type == CFtpControl::kG6) {
+    } else if (type == FtpControl::kG6) {
         m_tabs.ShowPagesFor(type);
     }
     if (!m_ftp.m_connected) {
@@ -83,35 +83,35 @@ bool CConnectionManager::CompleteConnect()
     return true;
 }
 
-void CConnectionManager::Disconnect()
+void ConnectionManager::Disconnect()
 {
     {
-        CWaitObserver::Scope scope(m_waitObserver,
-                                   QStringLiteral("Disconnecting from ") + ByteText::Decode(m_ftp.m_siteName));
+        WaitObserver::Scope scope(m_waitObserver,
+                                  QStringLiteral("Disconnecting from ") + ByteText::Decode(m_ftp.m_siteName));
         m_ftp.Disconnect();
     }
-    m_ftp.m_daemonType = CFtpControl::kNotConnected;
+    m_ftp.m_daemonType = FtpControl::kNotConnected;
     m_tabs.HidePages();
     emit disconnected();
 }
 
-bool CConnectionManager::RefreshLists(bool users, bool groups, bool credits)
+bool ConnectionManager::RefreshLists(bool users, bool groups, bool credits)
 {
     if (!m_ftp.m_connected)
         return false;
     auto it = m_refreshers.find(m_ftp.m_daemonType);
     if (it == m_refreshers.end() || !it->second)
         return true;
-    CWaitObserver::Scope scope(m_waitObserver, QStringLiteral("Fetching the site's lists"));
+    WaitObserver::Scope scope(m_waitObserver, QStringLiteral("Fetching the site's lists"));
     return it->second(users, groups, credits);
 }
 
-QString CConnectionManager::MonitorPath()
+QString ConnectionManager::MonitorPath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/sitekeep-monitor");
 }
 
-void CConnectionManager::LaunchOnlineMonitor()
+void ConnectionManager::LaunchOnlineMonitor()
 {
     // By absolute path only: a program of that name found through PATH or the current directory is
     // not necessarily ours. A start that fails shows nothing.

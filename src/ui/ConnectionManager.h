@@ -9,24 +9,24 @@
 #include <map>
 
 struct AppSettings;
-class CFtpControl;
-class CPageTabs;
-class CWaitObserver;
+class FtpControl;
+class PageTabs;
+class WaitObserver;
 class QWidget;
 
 // Connects and disconnects: runs the site manager and quick connect, hands the chosen site to the
 // control connection, fetches the daemon's lists and shows its pages. Owns the site store.
-class CConnectionManager : public QObject
+class ConnectionManager : public QObject
 {
     Q_OBJECT
 public:
     // Fetches a daemon's lists again; true when every fetch made succeeded.
     using ListRefresher = std::function<bool(bool users, bool groups, bool credits)>;
 
-    CConnectionManager(QWidget* window, CFtpControl& ftp, AppSettings& settings, CPageTabs& tabs,
-                       QObject* parent = nullptr);
+    ConnectionManager(QWidget* window, FtpControl& ftp, AppSettings& settings, PageTabs& tabs,
+                      QObject* parent = nullptr);
 
-    void SetWaitObserver(CWaitObserver* observer) { m_waitObserver = observer; }
+    void SetWaitObserver(WaitObserver* observer) { m_waitObserver = observer; }
     // The data objects of a daemon's pages register how their lists are fetched.
     void SetListRefresher(int daemonType, ListRefresher refresher);
 
@@ -43,7 +43,7 @@ public:
     void LaunchOnlineMonitor();
     static QString MonitorPath();
 
-    CSiteStore& Store() { return m_store; }
+    SiteStore& Store() { return m_store; }
     // The site of the current connection (id -1 for a quick connect); empty before the first connect.
     const SiteEntry& ConnectedSite() const { return m_connectedSite; }
 
@@ -57,10 +57,10 @@ private:
     bool CompleteConnect();
 
     QWidget* m_window;
-    CFtpControl& m_ftp;
-    CPageTabs& m_tabs;
-    CSiteStore m_store;
-    CWaitObserver* m_waitObserver = nullptr;
+    FtpControl& m_ftp;
+    PageTabs& m_tabs;
+    SiteStore m_store;
+    WaitObserver* m_waitObserver = nullptr;
     std::map<int, ListRefresher> m_refreshers;
     SiteEntry m_connectedSite;
 };

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CMainLayout::CMainLayout(QWidget* parent) : QWidget(parent)
+MainLayout::MainLayout(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mainLayout"));
 
@@ -40,7 +40,7 @@ CMainLayout::CMainLayout(QWidget* parent) : QWidget(parent)
     layout->addWidget(BuildResponseTabs(), 1);
 }
 
-QWidget* CMainLayout::BuildCommandRow()
+QWidget* MainLayout::BuildCommandRow()
 {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("commandRow"));
@@ -74,18 +74,18 @@ QWidget* CMainLayout::BuildCommandRow()
     return row;
 }
 
-QWidget* CMainLayout::BuildResponseTabs()
+QWidget* MainLayout::BuildResponseTabs()
 {
     m_responseTabs = new QTabWidget(this);
     m_responseTabs->setObjectName(QStringLiteral("responseTabs"));
 
-    m_consolePane = new CReplyPaneWidget(m_responseTabs);
+    m_consolePane = new ReplyPaneWidget(m_responseTabs);
     m_consolePane->setObjectName(QStringLiteral("consolePane"));
     m_responseTabs->addTab(m_consolePane, QStringLiteral("Command Responses"));
 
     m_browserPage = new QWidget(m_responseTabs);
     m_browserPage->setObjectName(QStringLiteral("browserPage"));
-    m_browserPane = new CReplyPaneWidget(m_browserPage);
+    m_browserPane = new ReplyPaneWidget(m_browserPage);
     m_browserPane->setObjectName(QStringLiteral("browserPane"));
     auto* browserLayout = new QHBoxLayout(m_browserPage);
     browserLayout->setContentsMargins(0, 0, 0, 0);

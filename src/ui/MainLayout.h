@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class CReplyPaneWidget;
+class ReplyPaneWidget;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -16,14 +16,14 @@ class QVBoxLayout;
 // buttons; at the bottom the lower tab strip with the console pane and the browser, which takes every
 // extra pixel of height. The console and browser behaviour is attached from outside through the
 // accessors.
-class CMainLayout : public QWidget
+class MainLayout : public QWidget
 {
     Q_OBJECT
 public:
     // The height of the page area: the pages are laid out for it.
     static constexpr int kPageAreaHeight = 330;
 
-    explicit CMainLayout(QWidget* parent = nullptr);
+    explicit MainLayout(QWidget* parent = nullptr);
 
     QTabWidget* PageTabs() const { return m_pageTabs; }
     QCheckBox* WindowCheckBox() const { return m_windowCheckBox; }
@@ -37,8 +37,8 @@ public:
     QVBoxLayout* CommandButtonLayout() const { return m_commandButtonLayout; }
     // Tab 0 "Command Responses", tab 1 "Browser Responses".
     QTabWidget* ResponseTabs() const { return m_responseTabs; }
-    CReplyPaneWidget* ConsolePane() const { return m_consolePane; }
-    CReplyPaneWidget* BrowserPane() const { return m_browserPane; }
+    ReplyPaneWidget* ConsolePane() const { return m_consolePane; }
+    ReplyPaneWidget* BrowserPane() const { return m_browserPane; }
     // The browser tab's page: the listing, ".." and the path box go in beside the response pane.
     QWidget* BrowserPage() const { return m_browserPage; }
 
@@ -55,7 +55,7 @@ private:
     QWidget* m_commandButtonArea = nullptr;
     QVBoxLayout* m_commandButtonLayout = nullptr;
     QTabWidget* m_responseTabs = nullptr;
-    CReplyPaneWidget* m_consolePane = nullptr;
-    CReplyPaneWidget* m_browserPane = nullptr;
+    ReplyPaneWidget* m_consolePane = nullptr;
+    ReplyPaneWidget* m_browserPane = nullptr;
     QWidget* m_browserPage = nullptr;
 };

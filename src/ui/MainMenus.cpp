@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-CMainMenus::CMainMenus(QMainWindow* window) : QObject(window), m_window(window)
+MainMenus::MainMenus(QMainWindow* window) : QObject(window), m_window(window)
 {
     QMenuBar* bar = window->menuBar();
     bar->setObjectName(QStringLiteral("mainMenu"));
@@ -57,7 +57,7 @@ CMainMenus::CMainMenus(QMainWindow* window) : QObject(window), m_window(window)
     connect(trayExit, &QAction::triggered, m_actions.exit, &QAction::trigger);
 }
 
-QAction* CMainMenus::Add(QMenu* menu, const QString& text, const char* name)
+QAction* MainMenus::Add(QMenu* menu, const QString& text, const char* name)
 {
     QAction* action = menu->addAction(text);
     action->setObjectName(QLatin1String(name));

@@ -25,11 +25,11 @@ struct MainActions
 
 // The main menu with its accelerators and the tray menu, sharing one set of actions. The window
 // connects the actions to what they do; actions whose window does not exist yet are disabled.
-class CMainMenus : public QObject
+class MainMenus : public QObject
 {
     Q_OBJECT
 public:
-    explicit CMainMenus(QMainWindow* window);
+    explicit MainMenus(QMainWindow* window);
 
     const MainActions& Actions() const { return m_actions; }
 

@@ -8,21 +8,21 @@
 #include <QLineEdit>
 #include <QWidget>
 
-CMainTicker::CMainTicker(QWidget* window, QLineEdit* infoEdit, CFtpControl& ftp, AppSettings& settings,
-                         const ElapsedCounter& clock, QObject* parent)
+MainTicker::MainTicker(QWidget* window, QLineEdit* infoEdit, FtpControl& ftp, AppSettings& settings,
+                       const ElapsedCounter& clock, QObject* parent)
     : QObject(parent), m_window(window), m_infoEdit(infoEdit), m_ftp(ftp), m_settings(settings), m_clock(clock)
 {
     m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &CMainTicker::Tick);
+    connect(&m_timer, &QTimer::timeout, this, &MainTicker::Tick);
 }
 
-void CMainTicker::Start()
+void MainTicker::Start()
 {
     m_antiIdle.Reset();
     m_timer.start();
 }
 
-void CMainTicker::Tick()
+void MainTicker::Tick()
 {
     // While a command waits for its reply the timer still runs (the window keeps painting), but the
     // connection is busy: no anti-idle command, and the title keeps saying what the program waits for.
@@ -36,7 +36,7 @@ void CMainTicker::Tick()
         UpdateTitle();
 }
 
-TitleValues CMainTicker::Values() const
+TitleValues MainTicker::Values() const
 {
     TitleValues v;
     const ElapsedCounter::Fields online = m_ftp.m_onlineTime.Read();
@@ -58,25 +58,25 @@ TitleValues CMainTicker::Values() const
     return v;
 }
 
-QString CMainTicker::Title() const
+QString MainTicker::Title() const
 {
     const std::string format = m_ftp.m_connected ? m_settings.titelbar : std::string(kIdleTitle);
     return ByteText::Decode(ExpandTitle(format, Values()));
 }
 
-QString CMainTicker::InfoText() const
+QString MainTicker::InfoText() const
 {
     return ByteText::Decode(ExpandInfoText(m_settings.InfoStr, Values()));
 }
 
-void CMainTicker::UpdateTitle()
+void MainTicker::UpdateTitle()
 {
     const QString title = Title();
     if (m_window->windowTitle() != title)
         m_window->setWindowTitle(title);
 }
 
-void CMainTicker::UpdateInfo()
+void MainTicker::UpdateInfo()
 {
     if (m_settings.InfoStr.empty()) {
         m_infoEdit->hide();

@@ -7,23 +7,23 @@
 #include <QTimer>
 
 struct AppSettings;
-class CFtpControl;
-class CWaitObserver;
+class FtpControl;
+class WaitObserver;
 class ElapsedCounter;
 class QLineEdit;
 class QWidget;
 
 // The main window's one-second timer: the anti-idle command, the info field and the title.
-class CMainTicker : public QObject
+class MainTicker : public QObject
 {
     Q_OBJECT
 public:
     static constexpr const char* kIdleTitle = "Tarn Sitekeep %U Version: %V";
 
-    CMainTicker(QWidget* window, QLineEdit* infoEdit, CFtpControl& ftp, AppSettings& settings,
-                const ElapsedCounter& clock, QObject* parent = nullptr);
+    MainTicker(QWidget* window, QLineEdit* infoEdit, FtpControl& ftp, AppSettings& settings,
+               const ElapsedCounter& clock, QObject* parent = nullptr);
 
-    void SetWaitObserver(const CWaitObserver* observer) { m_waitObserver = observer; }
+    void SetWaitObserver(const WaitObserver* observer) { m_waitObserver = observer; }
     void Start();
     void Stop() { m_timer.stop(); }
     void Tick();
@@ -41,10 +41,10 @@ public:
 private:
     QWidget* m_window;
     QLineEdit* m_infoEdit;
-    CFtpControl& m_ftp;
+    FtpControl& m_ftp;
     AppSettings& m_settings;
     const ElapsedCounter& m_clock;
-    const CWaitObserver* m_waitObserver = nullptr;
-    CAntiIdleCounter m_antiIdle;
+    const WaitObserver* m_waitObserver = nullptr;
+    AntiIdleCounter m_antiIdle;
     QTimer m_timer;
 };

@@ -5,9 +5,9 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-CMainTray::CMainTray(QWidget* window, QMenu* menu, QObject* parent) : QObject(parent), m_window(window), m_menu(menu) {}
+MainTray::MainTray(QWidget* window, QMenu* menu, QObject* parent) : QObject(parent), m_window(window), m_menu(menu) {}
 
-QString CMainTray::Tooltip(bool siteKnown, const QString& siteName)
+QString MainTray::Tooltip(bool siteKnown, const QString& siteName)
 {
     QString tip = QStringLiteral("Tarn Sitekeep v.") + QStringLiteral(SITEKEEP_VERSION);
     if (siteKnown)
@@ -15,7 +15,7 @@ QString CMainTray::Tooltip(bool siteKnown, const QString& siteName)
     return tip + QStringLiteral(" - Not Connected");
 }
 
-QSystemTrayIcon* CMainTray::Icon()
+QSystemTrayIcon* MainTray::Icon()
 {
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(m_window->windowIcon(), this);
@@ -29,7 +29,7 @@ QSystemTrayIcon* CMainTray::Icon()
     return m_icon;
 }
 
-bool CMainTray::HideToTray(const QString& tooltip)
+bool MainTray::HideToTray(const QString& tooltip)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
@@ -42,7 +42,7 @@ bool CMainTray::HideToTray(const QString& tooltip)
     return true;
 }
 
-void CMainTray::Restore()
+void MainTray::Restore()
 {
     if (!m_inTray)
         return;

@@ -9,11 +9,11 @@ class QWidget;
 
 // Minimise to the tray ("traytotray"): the window hides and a tray icon with the tray menu stands for
 // it; activating the icon brings the window back.
-class CMainTray : public QObject
+class MainTray : public QObject
 {
     Q_OBJECT
 public:
-    CMainTray(QWidget* window, QMenu* menu, QObject* parent = nullptr);
+    MainTray(QWidget* window, QMenu* menu, QObject* parent = nullptr);
 
     // Hides the window into the tray. Where the desktop has no tray the window stays a normal minimised
     // window, or it could not be found again; returns whether it went to the tray.

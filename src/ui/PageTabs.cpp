@@ -6,20 +6,20 @@
 #include <QTabWidget>
 #include <algorithm>
 
-CPageTabs::CPageTabs(QTabWidget* strip, QObject* parent)
-    : QObject(parent), m_strip(strip), m_currentType(CFtpControl::kNotConnected)
+PageTabs::PageTabs(QTabWidget* strip, QObject* parent)
+    : QObject(parent), m_strip(strip), m_currentType(FtpControl::kNotConnected)
 {
-    connect(m_strip, &QTabWidget::currentChanged, this, &CPageTabs::OnTabChanged);
+    connect(m_strip, &QTabWidget::currentChanged, this, &PageTabs::OnTabChanged);
 }
 
-void CPageTabs::AddPage(int daemonType, const QString& title, QWidget* page)
+void PageTabs::AddPage(int daemonType, const QString& title, QWidget* page)
 {
     page->hide();
     page->setParent(m_strip);
     m_pages[daemonType].push_back(Entry{title, page});
 }
 
-void CPageTabs::ShowPagesFor(int daemonType)
+void PageTabs::ShowPagesFor(int daemonType)
 {
     HidePages();
     m_switching = true;
@@ -31,7 +31,7 @@ void CPageTabs::ShowPagesFor(int daemonType)
     m_switching = false;
 }
 
-void CPageTabs::HidePages()
+void PageTabs::HidePages()
 {
     m_switching = true;
     // Removing a tab leaves its page alive; it goes back to being a hidden child of the strip.
@@ -40,12 +40,12 @@ void CPageTabs::HidePages()
         m_strip->removeTab(0);
         page->hide();
     }
-    m_currentType = CFtpControl::kNotConnected;
+    m_currentType = FtpControl::kNotConnected;
     m_currentIndex = 0;
     m_switching = false;
 }
 
-void CPageTabs::SelectPage(int index)
+void PageTabs::SelectPage(int index)
 {
     if (index < 0 || index >= m_strip->count())
         return;
@@ -54,28 +54,28 @@ void CPageTabs::SelectPage(int index)
     m_strip->widget(index)->setFocus();
 }
 
-void CPageTabs::OnTabChanged(int index)
+void PageTabs::OnTabChanged(int index)
 {
     if (m_switching || index < 0 || index == m_currentIndex)
         return;
     SelectPage(index);
 }
 
-void CPageTabs::FillPages(bool users, bool groups, int daemonType)
+void PageTabs::FillPages(bool users, bool groups, int daemonType)
 {
     for (const Entry& entry : m_pages[daemonType]) {
-        if (auto* page = dynamic_cast<CAdminPage*>(entry.page))
+        if (auto* page = dynamic_cast<AdminPage*>(entry.page))
             page->FillPage(users, groups);
     }
 }
 
-template <typename Call> void CPageTabs::ForEachAdminPage(Call call)
+template <typename Call> void PageTabs::ForEachAdminPage(Call call)
 {
     // A page that serves several daemon types (the command recorder) is called once.
-    std::vector<CAdminPage*> done;
+    std::vector<AdminPage*> done;
     for (auto& [type, entries] : m_pages) {
         for (const Entry& entry : entries) {
-            auto* page = dynamic_cast<CAdminPage*>(entry.page);
+            auto* page = dynamic_cast<AdminPage*>(entry.page);
             if (page && std::find(done.begin(), done.end(), page) == done.end()) {
                 done.push_back(page);
                 call(*page);
@@ -84,17 +84,17 @@ template <typename Call> void CPageTabs::ForEachAdminPage(Call call)
     }
 }
 
-void CPageTabs::ReapplySettings()
+void PageTabs::ReapplySettings()
 {
-    ForEachAdminPage([](CAdminPage& page) { page.ReapplySettings(); });
+    ForEachAdminPage([](AdminPage& page) { page.ReapplySettings(); });
 }
 
-void CPageTabs::StoreColumnWidths()
+void PageTabs::StoreColumnWidths()
 {
-    ForEachAdminPage([](CAdminPage& page) { page.StoreColumnWidths(); });
+    ForEachAdminPage([](AdminPage& page) { page.StoreColumnWidths(); });
 }
 
-QStringList CPageTabs::Titles(int daemonType) const
+QStringList PageTabs::Titles(int daemonType) const
 {
     QStringList titles;
     if (auto it = m_pages.find(daemonType); it != m_pages.end()) {
@@ -104,7 +104,7 @@ QStringList CPageTabs::Titles(int daemonType) const
     return titles;
 }
 
-QWidget* CPageTabs::Page(int daemonType, const QString& title) const
+QWidget* PageTabs::Page(int daemonType, const QString& title) const
 {
     if (auto it = m_pages.find(daemonType); it != m_pages.end()) {
         for (const Entry& entry : it->second) {

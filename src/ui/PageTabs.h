@@ -6,21 +6,21 @@
 #include <map>
 #include <vector>
 
-class CAdminPage;
+class AdminPage;
 class QTabWidget;
 class QWidget;
 
 // The upper tab strip: one tab per page of the connected daemon type. Pages are created once, hidden,
 // and registered per daemon type in tab order; connecting shows a type's pages, disconnecting hides
 // them and removes the tabs.
-class CPageTabs : public QObject
+class PageTabs : public QObject
 {
     Q_OBJECT
 public:
-    explicit CPageTabs(QTabWidget* strip, QObject* parent = nullptr);
+    explicit PageTabs(QTabWidget* strip, QObject* parent = nullptr);
 
-    // Adds a page to the tab list of daemonType (a CFtpControl daemon code). The page stays hidden
-    // until ShowPagesFor. A page may also implement CAdminPage.
+    // Adds a page to the tab list of daemonType (a FtpControl daemon code). The page stays hidden
+    // until ShowPagesFor. A page may also implement AdminPage.
     void AddPage(int daemonType, const QString& title, QWidget* page);
 
     void ShowPagesFor(int daemonType);
@@ -29,9 +29,9 @@ public:
     void SelectPage(int index);
     // Refills the pages of daemonType from data already fetched.
     void FillPages(bool users, bool groups, int daemonType);
-    // Every page that implements CAdminPage re-applies its settings.
+    // Every page that implements AdminPage re-applies its settings.
     void ReapplySettings();
-    // Every page that implements CAdminPage stores its column widths.
+    // Every page that implements AdminPage stores its column widths.
     void StoreColumnWidths();
 
     int CurrentType() const { return m_currentType; }

@@ -358,7 +358,7 @@ TEST(AppSettings, StartPasswordFlagReadingRules)
     for (const Case& c : cases) {
         TempDir dir;
         if (c.clear) {
-            ASSERT_TRUE(CUserStore(dir.Path()).WriteValue("StartPwdCheck", ScramblePassword(*c.clear)));
+            ASSERT_TRUE(UserStore(dir.Path()).WriteValue("StartPwdCheck", ScramblePassword(*c.clear)));
         }
         AppSettings loaded = InDirectory(dir);
         loaded.LoadSettings();

@@ -25,7 +25,7 @@ class ButtonCommandTest : public ::testing::Test
 protected:
     std::vector<std::string> Run(const std::string& commandTemplate)
     {
-        CButtonCommand command(
+        ButtonCommand command(
             m_dir.Path(), m_context,
             [this](const std::string& title, const std::string& prompt) {
                 m_prompts.push_back({title, prompt});
@@ -171,7 +171,7 @@ TEST_F(ButtonCommandTest, SelfIncludingFileStopsAtTheDepthBound)
     WriteFile("a", "@b\n");
     WriteFile("b", "@a\n");
 
-    EXPECT_EQ(Run("@loop tail"), Strings(CButtonCommand::kMaxFileDepth, "SITE TICK"));
+    EXPECT_EQ(Run("@loop tail"), Strings(ButtonCommand::kMaxFileDepth, "SITE TICK"));
     EXPECT_TRUE(m_stopped);
     ASSERT_EQ(m_errors.size(), 1u);
     EXPECT_NE(m_errors[0].find("loop"), std::string::npos);
@@ -183,9 +183,9 @@ TEST_F(ButtonCommandTest, SelfIncludingFileStopsAtTheDepthBound)
     EXPECT_EQ(m_errors.size(), 1u);
 
     // Sixteen levels are allowed.
-    for (int i = 1; i < CButtonCommand::kMaxFileDepth; ++i)
+    for (int i = 1; i < ButtonCommand::kMaxFileDepth; ++i)
         WriteFile("level" + std::to_string(i), "@level" + std::to_string(i + 1) + "\n");
-    WriteFile("level" + std::to_string(CButtonCommand::kMaxFileDepth), "SITE DEEP\n");
+    WriteFile("level" + std::to_string(ButtonCommand::kMaxFileDepth), "SITE DEEP\n");
     m_sent.clear();
     m_errors.clear();
     EXPECT_EQ(Run("@level1"), Strings{"SITE DEEP"});

@@ -63,7 +63,7 @@ protected:
     AppSettings m_settings;
     CapturePane m_console;
     CapturePane m_browser;
-    CFtpControl m_ftp;
+    FtpControl m_ftp;
     TempDir m_dir;
 };
 

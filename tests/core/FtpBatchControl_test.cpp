@@ -36,7 +36,7 @@ protected:
 
     AppSettings m_settings;
     CapturePane m_pane;
-    CFtpBatchControl m_batch;
+    FtpBatchControl m_batch;
 };
 
 TEST_F(FtpBatchControlTest, TwoSitesEachWithTheirOwnLogonAndPrefix)
@@ -103,7 +103,7 @@ TEST_F(FtpBatchControlTest, FailedConnectsShowTheirRedLines)
     refusing.Start();
     EXPECT_FALSE(m_batch.Connect(Site("alpha", refusing.Port(), "amy")));
     EXPECT_EQ(m_pane.Text(), "Connection failed (Connection refused)\n");
-    EXPECT_EQ(m_pane.m_entries.back().colour, CFtpConnection::kRed);
+    EXPECT_EQ(m_pane.m_entries.back().colour, FtpConnection::kRed);
     EXPECT_TRUE(refusing.Finish()) << refusing.Report(); // channel closed at once
     EXPECT_FALSE(m_batch.SendSiteCommand("WHO", true, true));
 

@@ -70,7 +70,7 @@ protected:
     CapturePane m_console;
     CapturePane m_browser;
     Recorder m_recorder;
-    CFtpControl m_ftp;
+    FtpControl m_ftp;
 };
 
 TEST_F(FtpControlTest, RepliesAreFramedAsRfc959Says)
@@ -100,7 +100,7 @@ TEST_F(FtpControlTest, RepliesAreFramedAsRfc959Says)
         SCOPED_TRACE(c.name);
         ScriptedFtpServer server;
         server.Logon("bob", "secret").Expect("STAT").Send(c.bytes, c.pieceSize);
-        CFtpControl ftp;
+        FtpControl ftp;
         ftp.SetTimeouts(2s, 400ms);
         server.Start();
         ASSERT_TRUE(ftp.Connect(Site(server.Port())));
@@ -220,7 +220,7 @@ TEST_F(FtpControlTest, AccountAskedTwiceEndsTheLogon)
     EXPECT_TRUE(server.Finish()) << server.Report();
     EXPECT_EQ(m_ftp.m_status, "Unable to create socket");
     EXPECT_EQ(m_console.m_entries.back().text, "Unable to create socket\n");
-    EXPECT_EQ(m_console.m_entries.back().colour, CFtpControl::kRed);
+    EXPECT_EQ(m_console.m_entries.back().colour, FtpControl::kRed);
     EXPECT_EQ(m_console.m_entries.back().windowBuffer, 0);
     EXPECT_FALSE(m_ftp.m_connected);
     EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
@@ -350,7 +350,7 @@ TEST_F(FtpControlTest, SilentServerFailsWithinTheTimeoutAndDropsTheConnection)
     EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
     EXPECT_FALSE(m_ftp.m_onlineTime.IsRunning());
     EXPECT_EQ(m_console.m_entries.back().text, "Connection closed (no complete reply from server)\n");
-    EXPECT_EQ(m_console.m_entries.back().colour, CFtpControl::kRed);
+    EXPECT_EQ(m_console.m_entries.back().colour, FtpControl::kRed);
     EXPECT_TRUE(server.Finish()) << server.Report(); // the client closed its end
     EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER bob", "PASS secret", "SITE WHO"}));
 }
@@ -387,7 +387,7 @@ TEST_F(FtpControlTest, OversizedRepliesAreAbandoned)
     };
     std::string manyLines;
     const std::string line = "200-" + std::string(1020, 'x') + "\r\n";
-    while (manyLines.size() <= CFtpConnection::kMaxReply + CFtpConnection::kMaxReply / 16)
+    while (manyLines.size() <= FtpConnection::kMaxReply + FtpConnection::kMaxReply / 16)
         manyLines += line;
     const Case cases[] = {
         {"line over 64 KiB", "200-" + std::string(64 * 1024, 'x') + "\r\n200 end\r\n"},
@@ -398,7 +398,7 @@ TEST_F(FtpControlTest, OversizedRepliesAreAbandoned)
         ScriptedFtpServer server;
         server.Logon("bob", "secret").Expect("SITE USERS").Send(c.bytes);
         CapturePane console;
-        CFtpControl ftp;
+        FtpControl ftp;
         ftp.SetConsolePane(&console);
         ftp.SetTimeouts(2s, 2s);
         server.Start();

@@ -101,7 +101,7 @@ TEST(KeyValue, PatternMustStartALine)
 TEST(SiteStore, NewDirectoryGetsTwoEmptyFiles)
 {
     TempDir dir;
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     EXPECT_EQ(store.GetSiteCount(), 0);
     EXPECT_EQ(store.GetQuickSiteCount(), 0);
     EXPECT_EQ(Read(dir.File("sites")), "V060\r\n");
@@ -113,14 +113,14 @@ TEST(SiteStore, NewDirectoryGetsTwoEmptyFiles)
 TEST(SiteStore, FileFormatByteForByte)
 {
     TempDir dir;
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     SiteEntry s = Site("a = b", "\xE9\x41");
     store.AddSite(s);
     EXPECT_EQ(Read(dir.File("sites")), "V060\r\n#0\r\n"
                                        "0:name=a = b\r\n0:ip=127.0.0.1\r\n0:port=2121\r\n0:user=demo\r\n"
                                        "0:passw=-28X-57X\r\n0:ftpd=glFTPD\r\n0:aidle=1\r\n0:passive=0\r\n"
                                        "0:defPath=/site\r\n");
-    CSiteStore again(dir.Path());
+    SiteStore again(dir.Path());
     ASSERT_EQ(again.GetSiteCount(), 1);
     SiteEntry r = again.GetSiteByIndex(0);
     EXPECT_EQ(r.name, "a = b");
@@ -132,7 +132,7 @@ TEST(SiteStore, FileFormatByteForByte)
 TEST(SiteStore, IdsAreReusedAndFileOrderKept)
 {
     TempDir dir;
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     for (const char* n : {"zero", "one", "two"})
         store.AddSite(Site(n));
     store.DeleteSite(1);
@@ -148,7 +148,7 @@ TEST(SiteStore, IdsAreReusedAndFileOrderKept)
         store.AddSite(Site("site" + std::to_string(i)));
     store.DeleteSite(3);
     store.AddSite(Site("three"));
-    CSiteStore reread(dir.Path());
+    SiteStore reread(dir.Path());
     EXPECT_EQ(reread.GetSiteById(3).name, "three");
     EXPECT_EQ(reread.GetSiteById(13).name, "site13");
 }
@@ -156,7 +156,7 @@ TEST(SiteStore, IdsAreReusedAndFileOrderKept)
 TEST(SiteStore, LookupsOutOfRange)
 {
     TempDir dir;
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     store.AddSite(Site("only"));
     for (const SiteEntry& s :
          {store.GetSiteByIndex(1), store.GetSiteByIndex(-1), store.GetSiteById(7), store.GetQuickSiteByIndex(0)}) {
@@ -175,12 +175,12 @@ TEST(SiteStore, QuickListIsSeparate)
 {
     TempDir dir;
     {
-        CSiteStore store(dir.Path());
+        SiteStore store(dir.Path());
         store.AddQuickSite(Site("q1"));
         store.AddQuickSite(Site("q2"));
         store.AddSite(Site("s"));
     }
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     EXPECT_EQ(store.GetQuickSiteCount(), 2);
     EXPECT_EQ(store.GetQuickSiteByIndex(1).id, 1);
     EXPECT_EQ(store.GetSiteCount(), 1);
@@ -189,9 +189,9 @@ TEST(SiteStore, QuickListIsSeparate)
 TEST(SiteStore, LineBreaksInValuesCannotSplitARecord)
 {
     TempDir dir;
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     store.AddSite(Site("evil\r\n0:ip=10.0.0.1"));
-    CSiteStore reread(dir.Path());
+    SiteStore reread(dir.Path());
     EXPECT_EQ(reread.GetSiteById(0).ip, "127.0.0.1");
 }
 
@@ -215,12 +215,12 @@ TEST(SiteStore, DamagedFilesLoadWhatTheyCan)
     for (const Case& c : cases) {
         TempDir dir;
         ASSERT_TRUE(WriteFileAtomically(dir.File("sites"), c.bytes));
-        CSiteStore store(dir.Path());
+        SiteStore store(dir.Path());
         EXPECT_EQ(store.GetSiteCount(), c.count) << c.what;
     }
     TempDir dir;
     ASSERT_TRUE(WriteFileAtomically(dir.File("sites"), "V060\n#0\n0:name=lf\n0:port=21\n"));
-    EXPECT_EQ(CSiteStore(dir.Path()).GetSiteById(0).port, "21");
+    EXPECT_EQ(SiteStore(dir.Path()).GetSiteById(0).port, "21");
 }
 
 TEST(SiteStore, UnreadableFileIsNeverOverwritten)
@@ -229,7 +229,7 @@ TEST(SiteStore, UnreadableFileIsNeverOverwritten)
     // first page is never mapped, so every read from offset 0 fails.
     TempDir dir;
     ASSERT_EQ(::symlink("/proc/self/mem", dir.File("sites").c_str()), 0);
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     EXPECT_EQ(store.GetSiteCount(), 0);
     store.AddSite(Site("new"));
     EXPECT_FALSE(store.SaveSites());
@@ -243,7 +243,7 @@ TEST(SiteStore, UnreadableFileIsNeverOverwritten)
 TEST(SiteStore, RewriteIsAtomic)
 {
     TempDir dir;
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     store.AddSite(Site("one"));
     const std::string before = Read(dir.File("sites"));
     // A directory that refuses new files makes the temporary file fail: the old file stays whole and

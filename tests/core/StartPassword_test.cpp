@@ -37,7 +37,7 @@ TEST(StartPassword, CheckCases)
         AppSettings settings;
         settings.programDirectory = dir.Path();
         settings.StartPwdCheck = c.option;
-        CUserStore store = settings.Registry();
+        UserStore store = settings.Registry();
         if (c.stored) {
             ASSERT_TRUE(WriteStartPassword(store, settings.passwordkey, *c.stored));
         }
@@ -54,7 +54,7 @@ TEST(StartPassword, CheckCases)
 TEST(StartPassword, StoredScrambledWithTheSettingsKey)
 {
     TempDir dir;
-    CUserStore store(dir.Path());
+    UserStore store(dir.Path());
     EXPECT_EQ(ReadStartPassword(store, kDefaultPasswordKey), std::nullopt);
 
     ASSERT_TRUE(WriteStartPassword(store, kDefaultPasswordKey, ""));
@@ -76,7 +76,7 @@ TEST(StartPassword, SettingsAndPasswordWrittenTogetherGateTheNextStart)
     written.programDirectory = dir.Path();
     written.StartPwdCheck = true;
     ASSERT_TRUE(written.SaveSettings());
-    CUserStore store = written.Registry();
+    UserStore store = written.Registry();
     ASSERT_TRUE(WriteStartPassword(store, written.passwordkey, "open sesame"));
 
     AppSettings next;

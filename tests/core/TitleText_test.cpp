@@ -87,7 +87,7 @@ TEST(TitleText, SiteNameIsNotExpandedAgain)
 
 TEST(AntiIdleCounter, SendsWhenTheIntervalIsPassedAndStartsAgain)
 {
-    CAntiIdleCounter counter;
+    AntiIdleCounter counter;
     int sent = 0;
     for (int second = 0; second < 9; ++second)
         sent += counter.Tick(3, "NOOP") ? 1 : 0;
@@ -98,7 +98,7 @@ TEST(AntiIdleCounter, SendsWhenTheIntervalIsPassedAndStartsAgain)
 
 TEST(AntiIdleCounter, EmptyCommandStillCycles)
 {
-    CAntiIdleCounter counter;
+    AntiIdleCounter counter;
     for (int second = 0; second < 3; ++second)
         EXPECT_FALSE(counter.Tick(2, ""));
     EXPECT_EQ(counter.Count(), 0);

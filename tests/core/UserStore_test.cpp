@@ -29,7 +29,7 @@ std::string AllBytes()
 TEST(UserStore, MissingFileHasNoValuesAndFallbackApplies)
 {
     TempDir dir;
-    CUserStore store(dir.Path());
+    UserStore store(dir.Path());
     EXPECT_EQ(store.ReadValue("StartPwd"), std::nullopt);
     EXPECT_EQ(store.ReadValue("StartPwd", "No Password Defined"), "No Password Defined");
     EXPECT_FALSE(sitekeep::PathExists(store.Path()));
@@ -47,11 +47,11 @@ TEST(UserStore, ValuesWithAnyBytesSurviveTheFile)
         {"", "empty name"},
     };
     {
-        CUserStore store(dir.Path());
+        UserStore store(dir.Path());
         for (const auto& [name, value] : values)
             ASSERT_TRUE(store.WriteValue(name, value)) << name;
     }
-    CUserStore reopened(dir.Path());
+    UserStore reopened(dir.Path());
     for (const auto& [name, value] : values)
         EXPECT_EQ(reopened.ReadValue(name), value) << name;
 
@@ -66,7 +66,7 @@ TEST(UserStore, ValuesWithAnyBytesSurviveTheFile)
 TEST(UserStore, OverwriteAndRemoveKeepTheOtherValues)
 {
     TempDir dir;
-    CUserStore store(dir.Path());
+    UserStore store(dir.Path());
     ASSERT_TRUE(store.WriteValue("A", "1"));
     ASSERT_TRUE(store.WriteValue("B", "2"));
     ASSERT_TRUE(store.WriteValue("A", "3"));
@@ -82,7 +82,7 @@ TEST(UserStore, OverwriteAndRemoveKeepTheOtherValues)
 TEST(UserStore, FileIsPrivate)
 {
     TempDir dir;
-    CUserStore store(dir.Path());
+    UserStore store(dir.Path());
     ::umask(0022);
     ASSERT_TRUE(store.WriteValue("StartPwd", "1X2X"));
     struct stat st
@@ -97,7 +97,7 @@ TEST(UserStore, UnreadableFileIsNotOverwritten)
     // Something that exists but cannot be read as a file (root reads any file, so a directory stands in
     // for a file without read permission): writing would replace values that could not be seen.
     TempDir dir;
-    CUserStore store(dir.Path());
+    UserStore store(dir.Path());
     ASSERT_EQ(::mkdir(store.Path().c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((store.Path() + "/inside").c_str(), 0700), 0);
     EXPECT_FALSE(store.WriteValue("StartPwd", "1X"));
@@ -119,5 +119,5 @@ TEST(UserStore, ReadsHandEditedAndDamagedLines)
         {"A=\\x4\nB=\\q\\x\nC=\\x4a\\x4A", {{"A", "\\x4"}, {"B", "\\q\\x"}, {"C", "JJ"}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CUserStore::Parse(c.text), c.values) << c.text;
+        EXPECT_EQ(UserStore::Parse(c.text), c.values) << c.text;
 }

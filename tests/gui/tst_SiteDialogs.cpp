@@ -2,10 +2,10 @@
 #include "store/SiteStore.h"
 #include "toolkit/MessageBox.h"
 #include "ui/sites/DaemonCombo.h"
-#include "ui/sites/NewSiteDlg.h"
-#include "ui/sites/QuickConnectDlg.h"
-#include "ui/sites/SiteManagerDlg.h"
-#include "ui/sites/SiteNameDlg.h"
+#include "ui/sites/NewSiteDialog.h"
+#include "ui/sites/QuickConnectDialog.h"
+#include "ui/sites/SiteManagerDialog.h"
+#include "ui/sites/SiteNameDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,17 +71,17 @@ private slots:
 
     void selectingARowShowsTheSiteWithAMaskedPassword()
     {
-        CSiteStore store(m_path);
+        SiteStore store(m_path);
         store.AddSite(HomeSite());
-        CSiteManagerDlg dialog(store);
+        SiteManagerDialog dialog(store);
         QCOMPARE(Child<QLineEdit>(&dialog, "siteNameEdit")->text(), QString());
         SelectRow(&dialog, 0);
         QCOMPARE(Child<QLineEdit>(&dialog, "siteNameEdit")->text(), QStringLiteral("Home"));
         QCOMPARE(Child<QLineEdit>(&dialog, "remotePathEdit")->text(), QStringLiteral("/site"));
-        QCOMPARE(Child<CDaemonCombo>(&dialog, "daemonCombo")->currentText(), QStringLiteral("glFTPD"));
+        QCOMPARE(Child<DaemonCombo>(&dialog, "daemonCombo")->currentText(), QStringLiteral("glFTPD"));
         QVERIFY(Child<QCheckBox>(&dialog, "antiIdleCheckBox")->isChecked());
         QCOMPARE(Child<QLineEdit>(&dialog, "passwordEdit")->echoMode(), QLineEdit::Password);
-        QCOMPARE(Child<CDaemonCombo>(&dialog, "daemonCombo")->itemText(0), QStringLiteral("G6"));
+        QCOMPARE(Child<DaemonCombo>(&dialog, "daemonCombo")->itemText(0), QStringLiteral("G6"));
     }
 
     void connectWithEditedFieldsAsksToSaveChanges_data()
@@ -98,9 +98,9 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, accepted);
         QFETCH(QString, storedPort);
-        CSiteStore store(m_path);
+        SiteStore store(m_path);
         store.AddSite(HomeSite());
-        CSiteManagerDlg dialog(store);
+        SiteManagerDialog dialog(store);
         SelectRow(&dialog, 0);
         SetText(&dialog, "portEdit", QStringLiteral("21"));
         MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
@@ -116,14 +116,14 @@ private slots:
             QCOMPARE(dialog.ConnectEntry().id, 0);
             QVERIFY(dialog.AntiIdle());
         }
-        QCOMPARE(QString::fromStdString(CSiteStore(m_path).GetSiteById(0).port), storedPort);
+        QCOMPARE(QString::fromStdString(SiteStore(m_path).GetSiteById(0).port), storedPort);
     }
 
     void closingWithEditedFieldsAsksSave()
     {
-        CSiteStore store(m_path);
+        SiteStore store(m_path);
         store.AddSite(HomeSite());
-        CSiteManagerDlg dialog(store);
+        SiteManagerDialog dialog(store);
         dialog.show();
         SelectRow(&dialog, 0);
         SetText(&dialog, "userEdit", QStringLiteral("bob"));
@@ -136,14 +136,14 @@ private slots:
         MessageBox::setNextAnswer(QMessageBox::Yes);
         dialog.reject();
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(CSiteStore(m_path).GetSiteById(0).user, std::string("bob"));
+        QCOMPARE(SiteStore(m_path).GetSiteById(0).user, std::string("bob"));
     }
 
     void applyStoresAndDoesNotAskAgain()
     {
-        CSiteStore store(m_path);
+        SiteStore store(m_path);
         store.AddSite(HomeSite());
-        CSiteManagerDlg dialog(store);
+        SiteManagerDialog dialog(store);
         dialog.show();
         SelectRow(&dialog, 0);
         SetText(&dialog, "siteNameEdit", QStringLiteral("Renamed"));
@@ -151,13 +151,13 @@ private slots:
         QCOMPARE(Child<QTreeWidget>(&dialog, "siteList")->topLevelItem(0)->text(1), QStringLiteral("Renamed"));
         dialog.reject();
         QVERIFY(MessageBox::shown().isEmpty());
-        QCOMPARE(CSiteStore(m_path).GetSiteById(0).name, std::string("Renamed"));
+        QCOMPARE(SiteStore(m_path).GetSiteById(0).name, std::string("Renamed"));
     }
 
     void connectWithoutDaemonOrWithoutRowAndPassword()
     {
-        CSiteStore store(m_path);
-        CSiteManagerDlg dialog(store);
+        SiteStore store(m_path);
+        SiteManagerDialog dialog(store);
         SetText(&dialog, "ipEdit", QStringLiteral("127.0.0.1"));
         Click(&dialog, "connectButton");
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("No FTPd selected"));
@@ -165,7 +165,7 @@ private slots:
 
         // No row and an empty password: nothing happens, nothing is asked.
         MessageBox::clearShown();
-        Child<CDaemonCombo>(&dialog, "daemonCombo")->SetDaemon("glFTPD");
+        Child<DaemonCombo>(&dialog, "daemonCombo")->SetDaemon("glFTPD");
         SetText(&dialog, "portEdit", QStringLiteral("21"));
         SetText(&dialog, "userEdit", QStringLiteral("demo"));
         Click(&dialog, "connectButton");
@@ -175,16 +175,16 @@ private slots:
 
     void saveAndConnectStoresUnderTheGivenName()
     {
-        CSiteStore store(m_path);
-        CSiteManagerDlg dialog(store);
+        SiteStore store(m_path);
+        SiteManagerDialog dialog(store);
         SetText(&dialog, "ipEdit", QStringLiteral("127.0.0.1"));
         SetText(&dialog, "portEdit", QStringLiteral("21"));
         SetText(&dialog, "userEdit", QStringLiteral("demo"));
         SetText(&dialog, "passwordEdit", QStringLiteral("demo"));
-        Child<CDaemonCombo>(&dialog, "daemonCombo")->SetDaemon("glFTPD");
+        Child<DaemonCombo>(&dialog, "daemonCombo")->SetDaemon("glFTPD");
         MessageBox::setNextAnswer(QMessageBox::Yes);
         ModalScript script;
-        script.Add("CSiteNameDlg", [](QWidget* prompt) {
+        script.Add("SiteNameDialog", [](QWidget* prompt) {
             QCOMPARE(Child<QLineEdit>(prompt, "nameEdit")->selectedText(), QStringLiteral("127.0.0.1"));
             SetText(prompt, "nameEdit", QStringLiteral("Local"));
             Click(prompt, "okButton");
@@ -193,20 +193,20 @@ private slots:
         QCOMPARE(script.Answered(), 1);
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Save and connect?"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(CSiteStore(m_path).GetSiteCount(), 1);
-        QCOMPARE(CSiteStore(m_path).GetSiteByIndex(0).name, std::string("Local"));
+        QCOMPARE(SiteStore(m_path).GetSiteCount(), 1);
+        QCOMPARE(SiteStore(m_path).GetSiteByIndex(0).name, std::string("Local"));
     }
 
     void copyTakesTheStoredValuesAndDeleteAsks()
     {
-        CSiteStore store(m_path);
+        SiteStore store(m_path);
         store.AddSite(HomeSite());
-        CSiteManagerDlg dialog(store);
+        SiteManagerDialog dialog(store);
         dialog.show();
         SelectRow(&dialog, 0);
         SetText(&dialog, "portEdit", QStringLiteral("9999")); // edited, not applied
         ModalScript script;
-        script.Add("CSiteNameDlg", [](QWidget* prompt) {
+        script.Add("SiteNameDialog", [](QWidget* prompt) {
             SetText(prompt, "nameEdit", QStringLiteral("Copy of Home"));
             Click(prompt, "okButton");
         });
@@ -224,12 +224,12 @@ private slots:
         QCOMPARE(store.GetSiteCount(), 1);
         QCOMPARE(store.GetSiteByIndex(0).name, std::string("Copy of Home"));
         QCOMPARE(Child<QLineEdit>(&dialog, "portEdit")->text(), QString());
-        QCOMPARE(Child<CDaemonCombo>(&dialog, "daemonCombo")->currentIndex(), -1);
+        QCOMPARE(Child<DaemonCombo>(&dialog, "daemonCombo")->currentIndex(), -1);
     }
 
     void siteNamePromptRefusesOneSpace()
     {
-        CSiteNameDlg prompt(QStringLiteral(" "));
+        SiteNameDialog prompt(QStringLiteral(" "));
         prompt.show();
         Click(&prompt, "okButton");
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Invalid sitename specified"));
@@ -243,15 +243,15 @@ private slots:
 
     void newSiteNeedsADaemon()
     {
-        CSiteStore store(m_path);
-        CNewSiteDlg dialog(store);
+        SiteStore store(m_path);
+        NewSiteDialog dialog(store);
         dialog.show();
         SetText(&dialog, "siteNameEdit", QStringLiteral("New"));
         Click(&dialog, "addButton");
         QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("No FTPD specified"));
         QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Stop);
         QCOMPARE(store.GetSiteCount(), 0);
-        Child<CDaemonCombo>(&dialog, "daemonCombo")->SetDaemon("IOFTPD");
+        Child<DaemonCombo>(&dialog, "daemonCombo")->SetDaemon("IOFTPD");
         Click(&dialog, "addButton");
         QCOMPARE(store.GetSiteCount(), 1);
         QCOMPARE(store.GetSiteByIndex(0).ftpd, std::string("IOFTPD"));
@@ -260,7 +260,7 @@ private slots:
 
     void quickConnectHistoryNewestFirstAndNoDuplicates()
     {
-        CSiteStore store(m_path);
+        SiteStore store(m_path);
         SiteEntry older = HomeSite();
         older.name = older.ip = "10.0.0.1";
         SiteEntry newer = HomeSite();
@@ -268,7 +268,7 @@ private slots:
         store.AddQuickSite(older);
         store.AddQuickSite(newer);
 
-        CQuickConnectDlg dialog(store);
+        QuickConnectDialog dialog(store);
         auto* history = Child<QComboBox>(&dialog, "historyCombo");
         QCOMPARE(history->itemText(0), QStringLiteral("127.0.0.2"));
         history->setCurrentIndex(0);
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(dialog.ConnectEntry().id, -1);
         QVERIFY(dialog.AntiIdle());
 
-        CQuickConnectDlg second(store);
+        QuickConnectDialog second(store);
         SetText(&second, "ipEdit", QString());
         Click(&second, "connectButton");
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("No IP Specified"));

@@ -6,7 +6,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-CCommandButtonBar::CCommandButtonBar(QWidget* parent) : QWidget(parent)
+CommandButtonBar::CommandButtonBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("commandButtonBar"));
     auto* grid = new QGridLayout(this);
@@ -17,7 +17,7 @@ CCommandButtonBar::CCommandButtonBar(QWidget* parent) : QWidget(parent)
         const int number = i + 1;
         auto* plain = new QPushButton(this);
         plain->setObjectName(QStringLiteral("commandButton%1").arg(number));
-        auto* skinned = new CSkinButton(this);
+        auto* skinned = new SkinButton(this);
         skinned->setObjectName(QStringLiteral("skinnedCommandButton%1").arg(number));
         plain->hide();
         skinned->hide();
@@ -25,7 +25,7 @@ CCommandButtonBar::CCommandButtonBar(QWidget* parent) : QWidget(parent)
         grid->addWidget(plain, i / 5, i % 5);
         grid->addWidget(skinned, i / 5, i % 5);
         connect(plain, &QPushButton::clicked, this, [this, number] { emit buttonClicked(number); });
-        connect(skinned, &CSkinButton::clicked, this, [this, number] { emit buttonClicked(number); });
+        connect(skinned, &SkinButton::clicked, this, [this, number] { emit buttonClicked(number); });
         m_plain[static_cast<size_t>(i)] = plain;
         m_skinned[static_cast<size_t>(i)] = skinned;
     }
@@ -37,7 +37,7 @@ CCommandButtonBar::CCommandButtonBar(QWidget* parent) : QWidget(parent)
         grid->setRowMinimumHeight(row, 24);
 }
 
-void CCommandButtonBar::ApplyButtons(const AppSettings& settings)
+void CommandButtonBar::ApplyButtons(const AppSettings& settings)
 {
     for (int i = 0; i < kButtons; ++i) {
         m_plain[static_cast<size_t>(i)]->hide();
@@ -52,7 +52,7 @@ void CCommandButtonBar::ApplyButtons(const AppSettings& settings)
         m_anyShown = true;
         const QString caption = QString::fromStdString(button.caption);
         if (skin) {
-            CSkinButton* skinned = m_skinned[static_cast<size_t>(i)];
+            SkinButton* skinned = m_skinned[static_cast<size_t>(i)];
             skinned->SetSkin(settings.buttonstyle);
             skinned->setText(caption);
             skinned->show();

@@ -9,9 +9,9 @@
 #include "toolkit/SettingsLook.h"
 #include "ui/console/CommandButtonBar.h"
 #include "ui/console/ReplyPaneWidget.h"
-#include "ui/console/ResponseWnd.h"
+#include "ui/console/ResponseWindow.h"
 #include "ui/console/SessionText.h"
-#include "ui/popups/PopupDlg.h"
+#include "ui/popups/PopupDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,9 +20,9 @@
 #include <QLineEdit>
 #include <climits>
 
-CCommandConsole::CCommandConsole(AppSettings& settings, CFtpControl& ftp, CResponseWnd& responseWnd, Widgets widgets,
-                                 QWidget* window)
-    : QObject(window), m_settings(settings), m_ftp(ftp), m_responseWnd(responseWnd), m_widgets(widgets),
+CommandConsole::CommandConsole(AppSettings& settings, FtpControl& ftp, ResponseWindow& responseWindow, Widgets widgets,
+                               QWidget* window)
+    : QObject(window), m_settings(settings), m_ftp(ftp), m_responseWindow(responseWindow), m_widgets(widgets),
       m_window(window)
 {
     QComboBox* line = m_widgets.commandLine;
@@ -34,49 +34,49 @@ CCommandConsole::CCommandConsole(AppSettings& settings, CFtpControl& ftp, CRespo
     m_widgets.modeToggle->setCheckable(true);
     m_widgets.modeToggle->setChecked(false);
     m_widgets.modeToggle->setText(QStringLiteral("SITE"));
-    connect(m_widgets.modeToggle, &QAbstractButton::clicked, this, &CCommandConsole::ToggleMode);
+    connect(m_widgets.modeToggle, &QAbstractButton::clicked, this, &CommandConsole::ToggleMode);
     connect(m_widgets.responseWindowCheck, &QAbstractButton::toggled, this, [this](bool on) { m_showResponse = on; });
-    connect(m_widgets.clearButton, &QAbstractButton::clicked, this, &CCommandConsole::ClearWindow);
-    connect(m_widgets.buttons, &CCommandButtonBar::buttonClicked, this, &CCommandConsole::RunButton);
+    connect(m_widgets.clearButton, &QAbstractButton::clicked, this, &CommandConsole::ClearWindow);
+    connect(m_widgets.buttons, &CommandButtonBar::buttonClicked, this, &CommandConsole::RunButton);
 
-    connect(m_widgets.consolePane, &CReplyPaneWidget::mouseReleased, this,
+    connect(m_widgets.consolePane, &ReplyPaneWidget::mouseReleased, this,
             [this] { CopyOnRelease(m_widgets.consolePane, true); });
-    connect(m_widgets.browserPane, &CReplyPaneWidget::mouseReleased, this,
+    connect(m_widgets.browserPane, &ReplyPaneWidget::mouseReleased, this,
             [this] { CopyOnRelease(m_widgets.browserPane, false); });
-    connect(m_widgets.consolePane, &CReplyPaneWidget::doubleClicked, this,
-            [this] { m_responseWnd.Show(m_widgets.consolePane->Text(), m_settings, true); });
-    connect(m_widgets.browserPane, &CReplyPaneWidget::doubleClicked, this,
-            [this] { m_responseWnd.Show(m_widgets.browserPane->Text(), m_settings, true); });
+    connect(m_widgets.consolePane, &ReplyPaneWidget::doubleClicked, this,
+            [this] { m_responseWindow.Show(m_widgets.consolePane->Text(), m_settings, true); });
+    connect(m_widgets.browserPane, &ReplyPaneWidget::doubleClicked, this,
+            [this] { m_responseWindow.Show(m_widgets.browserPane->Text(), m_settings, true); });
 }
 
-bool CCommandConsole::RawMode() const
+bool CommandConsole::RawMode() const
 {
     return m_widgets.modeToggle->isChecked();
 }
 
-void CCommandConsole::ToggleMode()
+void CommandConsole::ToggleMode()
 {
     m_widgets.modeToggle->setText(RawMode() ? QStringLiteral("RAW") : QStringLiteral("SITE"));
     FocusCommandLine();
 }
 
-bool CCommandConsole::CommandLineHasFocus() const
+bool CommandConsole::CommandLineHasFocus() const
 {
     QWidget* focus = QApplication::focusWidget();
     return focus != nullptr && (focus == m_widgets.commandLine || m_widgets.commandLine->isAncestorOf(focus));
 }
 
-void CCommandConsole::FocusCommandLine()
+void CommandConsole::FocusCommandLine()
 {
     m_widgets.commandLine->setFocus();
 }
 
-std::string CCommandConsole::Call(const std::function<std::string()>& hook) const
+std::string CommandConsole::Call(const std::function<std::string()>& hook) const
 {
     return hook ? hook() : std::string();
 }
 
-void CCommandConsole::HandleEnter()
+void CommandConsole::HandleEnter()
 {
     if (CommandLineHasFocus())
         SendTypedCommand();
@@ -87,7 +87,7 @@ void CCommandConsole::HandleEnter()
         m_hooks.openBrowserEntry();
 }
 
-void CCommandConsole::SendTypedCommand()
+void CommandConsole::SendTypedCommand()
 {
     const QString typed = m_widgets.commandLine->currentText();
     if (typed.isEmpty())
@@ -112,25 +112,25 @@ void CCommandConsole::SendTypedCommand()
     FocusCommandLine();
 }
 
-void CCommandConsole::ShowReplyIfWanted()
+void CommandConsole::ShowReplyIfWanted()
 {
     if (m_showResponse && m_ftp.m_connected)
-        m_responseWnd.Show(ByteText::Decode(m_ftp.m_consoleReply), m_settings, false);
+        m_responseWindow.Show(ByteText::Decode(m_ftp.m_consoleReply), m_settings, false);
 }
 
-void CCommandConsole::RunButton(int number)
+void CommandConsole::RunButton(int number)
 {
     const auto index = static_cast<size_t>(number - 1);
     RunButtonCommand(m_settings.buttoncmd[index].command, m_settings.ccmdshow[index].m, m_settings.ccmdshow[index].b);
     FocusCommandLine();
 }
 
-void CCommandConsole::RunButtonCommand(const std::string& commandTemplate, bool echoConsole, bool echoBrowser)
+void CommandConsole::RunButtonCommand(const std::string& commandTemplate, bool echoConsole, bool echoBrowser)
 {
     ButtonContext context{m_widgets.commandLine->currentText().toStdString(), Call(m_hooks.browserName),
                           Call(m_hooks.selectedUser), Call(m_hooks.selectedMiscUser), Call(m_hooks.selectedGroup)};
     auto ask = [this](const std::string& title, const std::string& prompt) -> std::optional<std::string> {
-        CPopupDlg popup(m_window);
+        PopupDialog popup(m_window);
         if (popup.Run(ByteText::Decode(title), m_settings, ByteText::Decode(prompt)) != QDialog::Accepted)
             return std::nullopt;
         return popup.Text().toStdString();
@@ -139,22 +139,22 @@ void CCommandConsole::RunButtonCommand(const std::string& commandTemplate, bool 
         m_ftp.SendCommand(command, echoConsole, echoBrowser);
         ShowReplyIfWanted();
     };
-    auto error = [this](const std::string& line) { m_widgets.consolePane->Append(line + "\n", CFtpControl::kRed, 0); };
-    CButtonCommand(m_settings.programDirectory, std::move(context), ask, send, error).Run(commandTemplate);
+    auto error = [this](const std::string& line) { m_widgets.consolePane->Append(line + "\n", FtpControl::kRed, 0); };
+    ButtonCommand(m_settings.programDirectory, std::move(context), ask, send, error).Run(commandTemplate);
 }
 
-void CCommandConsole::ApplyButtons()
+void CommandConsole::ApplyButtons()
 {
     m_widgets.buttons->ApplyButtons(m_settings);
 }
 
-void CCommandConsole::ApplyColours()
+void CommandConsole::ApplyColours()
 {
     if (QLineEdit* edit = m_widgets.commandLine->lineEdit())
         SettingsLook::SetEditColours(edit, m_settings.controltextcolor, m_settings.controlbgcolor);
 }
 
-void CCommandConsole::ApplyPaneLook()
+void CommandConsole::ApplyPaneLook()
 {
     m_widgets.consolePane->SetBackgroundColour(m_settings.backgroundtextcolor);
     m_widgets.browserPane->SetBackgroundColour(m_settings.backgroundtextcolor);
@@ -162,14 +162,14 @@ void CCommandConsole::ApplyPaneLook()
     m_widgets.browserPane->setFont(SettingsLook::Font(m_settings.bresponsefont));
 }
 
-void CCommandConsole::ClearWindow()
+void CommandConsole::ClearWindow()
 {
     const int tab = m_hooks.lowerTab ? m_hooks.lowerTab() : 0;
     (tab == 0 ? m_widgets.consolePane : m_widgets.browserPane)->Clear();
     FocusCommandLine();
 }
 
-void CCommandConsole::CopyOnRelease(CReplyPaneWidget* pane, bool toCommandLine)
+void CommandConsole::CopyOnRelease(ReplyPaneWidget* pane, bool toCommandLine)
 {
     if (m_settings.mirccpy != 1)
         return;
@@ -185,7 +185,7 @@ void CCommandConsole::CopyOnRelease(CReplyPaneWidget* pane, bool toCommandLine)
         m_hooks.focusBrowserList();
 }
 
-QString CCommandConsole::SessionFileName() const
+QString CommandConsole::SessionFileName() const
 {
     // Before the first connect there is no site to name the file after.
     QString site = m_ftp.m_connected ? ByteText::Decode(m_ftp.m_siteName) : QStringLiteral("Sitekeep");
@@ -193,7 +193,7 @@ QString CCommandConsole::SessionFileName() const
     return SessionText::SessionFileName(site, QDateTime::currentDateTimeUtc());
 }
 
-void CCommandConsole::SaveSessionBuffer()
+void CommandConsole::SaveSessionBuffer()
 {
     const QString path =
         FileDialog::save(m_window, QStringLiteral("Save As"), SessionFileName(), QStringLiteral("All files (*)"));

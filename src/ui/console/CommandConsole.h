@@ -6,10 +6,10 @@
 #include <string>
 
 struct AppSettings;
-class CCommandButtonBar;
-class CFtpControl;
-class CReplyPaneWidget;
-class CResponseWnd;
+class CommandButtonBar;
+class FtpControl;
+class ReplyPaneWidget;
+class ResponseWindow;
 class QAbstractButton;
 class QComboBox;
 class QWidget;
@@ -17,7 +17,7 @@ class QWidget;
 // The command console of the main window's lower half: the command line with its history, the SITE/RAW
 // switch, the ten command buttons, the two panes' mouse actions, "Clear Window", the "Window" check box
 // and "Save Session Buffer". It works on widgets that the main window owns and lays out.
-class CCommandConsole : public QObject
+class CommandConsole : public QObject
 {
     Q_OBJECT
 public:
@@ -28,9 +28,9 @@ public:
         QAbstractButton* modeToggle = nullptr; // checked: RAW
         QAbstractButton* responseWindowCheck = nullptr;
         QAbstractButton* clearButton = nullptr;
-        CReplyPaneWidget* consolePane = nullptr;
-        CReplyPaneWidget* browserPane = nullptr;
-        CCommandButtonBar* buttons = nullptr;
+        ReplyPaneWidget* consolePane = nullptr;
+        ReplyPaneWidget* browserPane = nullptr;
+        CommandButtonBar* buttons = nullptr;
     };
 
     // What the console needs from the rest of the window. Each may be left empty: a missing name gives
@@ -50,8 +50,8 @@ public:
         std::function<void()> focusBrowserList;
     };
 
-    CCommandConsole(AppSettings& settings, CFtpControl& ftp, CResponseWnd& responseWnd, Widgets widgets,
-                    QWidget* window);
+    CommandConsole(AppSettings& settings, FtpControl& ftp, ResponseWindow& responseWindow, Widgets widgets,
+                   QWidget* window);
 
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     // For the parts that arrive later (the browser, the glFTPD pages) to fill in their own hooks.
@@ -78,14 +78,14 @@ private:
     void RunButton(int number);
     // The last reply in the Server Response window, when the "Window" box is on and a site is connected.
     void ShowReplyIfWanted();
-    void CopyOnRelease(CReplyPaneWidget* pane, bool toCommandLine);
+    void CopyOnRelease(ReplyPaneWidget* pane, bool toCommandLine);
     void FocusCommandLine();
     bool CommandLineHasFocus() const;
     std::string Call(const std::function<std::string()>& hook) const;
 
     AppSettings& m_settings;
-    CFtpControl& m_ftp;
-    CResponseWnd& m_responseWnd;
+    FtpControl& m_ftp;
+    ResponseWindow& m_responseWindow;
     Widgets m_widgets;
     QWidget* m_window;
     Hooks m_hooks;

@@ -1,14 +1,14 @@
 #include "ui/console/MainConsole.h"
 
 #include "ui/ConnectionManager.h"
-#include "ui/MainDlg.h"
 #include "ui/MainLayout.h"
 #include "ui/MainMenus.h"
+#include "ui/MainWindow.h"
 #include "ui/PageTabs.h"
 #include "ui/console/CommandButtonBar.h"
 #include "ui/console/CommandConsole.h"
-#include "ui/console/ResponseWnd.h"
-#include "ui/popups/NotepadDlg.h"
+#include "ui/console/ResponseWindow.h"
+#include "ui/popups/NotepadDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,26 +18,26 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CMainConsole::CMainConsole(CMainDlg& window)
-    : QObject(&window), m_window(window), m_responseWnd(new CResponseWnd(&window)),
-      m_buttons(new CCommandButtonBar(window.Layout()->CommandButtonArea()))
+MainConsole::MainConsole(MainWindow& window)
+    : QObject(&window), m_window(window), m_responseWindow(new ResponseWindow(&window)),
+      m_buttons(new CommandButtonBar(window.Layout()->CommandButtonArea()))
 {
-    CMainLayout* layout = window.Layout();
-    m_responseWnd->setObjectName(QStringLiteral("responseWnd"));
+    MainLayout* layout = window.Layout();
+    m_responseWindow->setObjectName(QStringLiteral("responseWindow"));
     layout->CommandButtonLayout()->addWidget(m_buttons);
 
-    m_console = new CCommandConsole(window.Settings(), window.Ftp(), *m_responseWnd,
-                                    CCommandConsole::Widgets{layout->CommandLine(), layout->SiteToggleButton(),
-                                                             layout->WindowCheckBox(), layout->ClearWindowButton(),
-                                                             layout->ConsolePane(), layout->BrowserPane(), m_buttons},
-                                    &window);
+    m_console = new CommandConsole(window.Settings(), window.Ftp(), *m_responseWindow,
+                                   CommandConsole::Widgets{layout->CommandLine(), layout->SiteToggleButton(),
+                                                           layout->WindowCheckBox(), layout->ClearWindowButton(),
+                                                           layout->ConsolePane(), layout->BrowserPane(), m_buttons},
+                                   &window);
 
-    CCommandConsole::Hooks hooks;
+    CommandConsole::Hooks hooks;
     hooks.refreshLists = [&window](bool users, bool groups, bool credits) {
         window.Connections()->RefreshLists(users, groups, credits);
     };
     hooks.fillPages = [&window](bool users, bool groups, int daemonType) {
-        window.PageTabs()->FillPages(users, groups, daemonType);
+        window.Pages()->FillPages(users, groups, daemonType);
     };
     hooks.lowerTab = [layout] { return layout->ResponseTabs()->currentIndex(); };
     // %B, %U, %MU, %G and the browser's part of Enter come with the browser and the glFTPD pages, which
@@ -50,19 +50,19 @@ CMainConsole::CMainConsole(CMainDlg& window)
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), &window);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, m_console, &CCommandConsole::HandleEnter);
+        connect(shortcut, &QShortcut::activated, m_console, &CommandConsole::HandleEnter);
     }
 
     const MainActions& actions = window.Menus()->Actions();
     actions.commandBuilder->setEnabled(true);
     actions.saveSessionBuffer->setEnabled(true);
-    connect(actions.commandBuilder, &QAction::triggered, this, &CMainConsole::OpenCommandBuilder);
-    connect(actions.saveSessionBuffer, &QAction::triggered, m_console, &CCommandConsole::SaveSessionBuffer);
+    connect(actions.commandBuilder, &QAction::triggered, this, &MainConsole::OpenCommandBuilder);
+    connect(actions.saveSessionBuffer, &QAction::triggered, m_console, &CommandConsole::SaveSessionBuffer);
 
     ApplySettings();
 }
 
-void CMainConsole::ApplySettings()
+void MainConsole::ApplySettings()
 {
     m_console->ApplyColours();
     m_console->ApplyButtons();
@@ -71,11 +71,11 @@ void CMainConsole::ApplySettings()
     m_window.Layout()->CommandButtonArea()->setVisible(m_buttons->AnyShown());
 }
 
-void CMainConsole::OpenCommandBuilder()
+void MainConsole::OpenCommandBuilder()
 {
     // One builder for the run, so it remembers the file last used.
     if (m_builder == nullptr) {
-        m_builder = new CNotepadDlg(&m_window);
+        m_builder = new NotepadDialog(&m_window);
         m_builder->setObjectName(QStringLiteral("commandBuilder"));
     }
     m_builder->Run(m_window.Settings());

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-CReplyPaneWidget::CReplyPaneWidget(QWidget* parent) : QPlainTextEdit(parent)
+ReplyPaneWidget::ReplyPaneWidget(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
     // The undo stack would hold a second copy of every reply for nothing.
@@ -15,10 +15,10 @@ CReplyPaneWidget::CReplyPaneWidget(QWidget* parent) : QPlainTextEdit(parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
-    connect(&m_flushTimer, &QTimer::timeout, this, &CReplyPaneWidget::Flush);
+    connect(&m_flushTimer, &QTimer::timeout, this, &ReplyPaneWidget::Flush);
 }
 
-void CReplyPaneWidget::Append(const std::string& text, uint32_t colour, int /*windowBuffer*/)
+void ReplyPaneWidget::Append(const std::string& text, uint32_t colour, int /*windowBuffer*/)
 {
     if (text.empty())
         return;
@@ -31,7 +31,7 @@ void CReplyPaneWidget::Append(const std::string& text, uint32_t colour, int /*wi
         m_flushTimer.start();
 }
 
-void CReplyPaneWidget::Flush()
+void ReplyPaneWidget::Flush()
 {
     m_flushTimer.stop();
     if (m_pending.empty())
@@ -52,27 +52,27 @@ void CReplyPaneWidget::Flush()
     bar->setValue(bar->maximum());
 }
 
-QString CReplyPaneWidget::Text()
+QString ReplyPaneWidget::Text()
 {
     Flush();
     return toPlainText();
 }
 
-void CReplyPaneWidget::Clear()
+void ReplyPaneWidget::Clear()
 {
     m_flushTimer.stop();
     m_pending.clear();
     clear();
 }
 
-void CReplyPaneWidget::SetBackgroundColour(uint32_t colour)
+void ReplyPaneWidget::SetBackgroundColour(uint32_t colour)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, SettingsLook::Colour(colour));
     setPalette(pal);
 }
 
-void CReplyPaneWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/)
+void ReplyPaneWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/)
 {
     // A double-click opens the pane in a window of its own; it selects no word, which would otherwise
     // be left selected behind that window.
@@ -80,7 +80,7 @@ void CReplyPaneWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/)
     emit doubleClicked();
 }
 
-void CReplyPaneWidget::mouseReleaseEvent(QMouseEvent* event)
+void ReplyPaneWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseReleaseEvent(event);
     emit mouseReleased();

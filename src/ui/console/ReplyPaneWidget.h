@@ -11,11 +11,11 @@
 // the pane gathers them and inserts them in one go when control returns to the event loop, so a reply
 // of 100,000 lines costs one insertion and one layout instead of 100,000. Server text is only ever
 // inserted as plain text: a line such as "<b>" from a site's message of the day stays literal.
-class CReplyPaneWidget : public QPlainTextEdit, public ReplyPane
+class ReplyPaneWidget : public QPlainTextEdit, public ReplyPane
 {
     Q_OBJECT
 public:
-    explicit CReplyPaneWidget(QWidget* parent = nullptr);
+    explicit ReplyPaneWidget(QWidget* parent = nullptr);
 
     // ReplyPane. windowBuffer is accepted and not used: the panes keep all text until cleared.
     void Append(const std::string& text, uint32_t colour, int windowBuffer) override;

@@ -12,7 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-CPopup::CPopup(QWidget* parent)
+Popup::Popup(QWidget* parent)
     : QDialog(parent), m_label(new QLabel(this)), m_edit(new QLineEdit(this)), m_check(new QCheckBox(this)),
       m_digitsOnly(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this))
 {
@@ -32,8 +32,8 @@ CPopup::CPopup(QWidget* parent)
     setMinimumWidth(360);
 }
 
-int CPopup::Show(const QString& caption, const QString& label, const AppSettings& settings, bool numeric,
-                 const QString& checkText, bool checkShown, bool checkState, const QString& initialText)
+int Popup::Show(const QString& caption, const QString& label, const AppSettings& settings, bool numeric,
+                const QString& checkText, bool checkShown, bool checkState, const QString& initialText)
 {
     setWindowTitle(caption);
     m_label->setText(label);

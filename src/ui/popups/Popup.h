@@ -10,11 +10,11 @@ class QLineEdit;
 class QValidator;
 
 // The labelled input popup of the browser actions, with an optional check box for reusing the answer.
-class CPopup : public QDialog
+class Popup : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CPopup(QWidget* parent = nullptr);
+    explicit Popup(QWidget* parent = nullptr);
 
     // Modal. With numeric the field takes digits only. The check box is shown only when asked for.
     // QDialog::Accepted (OK) or QDialog::Rejected (Cancel).

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-CPopupText::CPopupText(QWidget* parent) : QDialog(parent), m_edit(new QPlainTextEdit(this))
+PopupText::PopupText(QWidget* parent) : QDialog(parent), m_edit(new QPlainTextEdit(this))
 {
     m_edit->setObjectName(QStringLiteral("messageEdit"));
     m_edit->setReadOnly(true);
@@ -13,10 +13,10 @@ CPopupText::CPopupText(QWidget* parent) : QDialog(parent), m_edit(new QPlainText
     layout->addWidget(m_edit);
     resize(520, 380);
     m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &CPopupText::Tick);
+    connect(&m_timer, &QTimer::timeout, this, &PopupText::Tick);
 }
 
-void CPopupText::Show(const QString& text, const QString& caption, int seconds)
+void PopupText::Show(const QString& text, const QString& caption, int seconds)
 {
     m_caption = caption;
     m_seconds = seconds;
@@ -28,7 +28,7 @@ void CPopupText::Show(const QString& text, const QString& caption, int seconds)
     m_timer.stop();
 }
 
-void CPopupText::Tick()
+void PopupText::Tick()
 {
     --m_seconds;
     if (m_seconds <= 0)
@@ -36,12 +36,12 @@ void CPopupText::Tick()
     UpdateTitle();
 }
 
-void CPopupText::UpdateTitle()
+void PopupText::UpdateTitle()
 {
     setWindowTitle(m_seconds > 0 ? m_caption + QStringLiteral(" : ") + QString::number(m_seconds) : m_caption);
 }
 
-void CPopupText::done(int result)
+void PopupText::done(int result)
 {
     // Escape and every other way out end up here.
     if (m_seconds > 0)
@@ -49,7 +49,7 @@ void CPopupText::done(int result)
     QDialog::done(result);
 }
 
-void CPopupText::closeEvent(QCloseEvent* event)
+void PopupText::closeEvent(QCloseEvent* event)
 {
     if (m_seconds > 0) {
         event->ignore();

@@ -8,11 +8,11 @@ class QPlainTextEdit;
 
 // A long text shown in a window that can hold the operator for some seconds (the public messages): the
 // title counts the seconds down and the window cannot be closed before they have run out.
-class CPopupText : public QDialog
+class PopupText : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CPopupText(QWidget* parent = nullptr);
+    explicit PopupText(QWidget* parent = nullptr);
 
     // Modal; seconds 0 or less lets the window close at once.
     void Show(const QString& text, const QString& caption, int seconds);

@@ -3,19 +3,19 @@
 #include "store/SiteRules.h"
 #include "toolkit/ByteText.h"
 
-CDaemonCombo::CDaemonCombo(bool sorted, QWidget* parent) : QComboBox(parent), m_choices(DaemonChoices(sorted))
+DaemonCombo::DaemonCombo(bool sorted, QWidget* parent) : QComboBox(parent), m_choices(DaemonChoices(sorted))
 {
     for (const std::string& choice : m_choices)
         addItem(ByteText::Decode(choice));
     setCurrentIndex(-1);
 }
 
-void CDaemonCombo::SetDaemon(const std::string& ftpd)
+void DaemonCombo::SetDaemon(const std::string& ftpd)
 {
     setCurrentIndex(FindDaemonChoice(m_choices, ftpd));
 }
 
-std::string CDaemonCombo::Daemon() const
+std::string DaemonCombo::Daemon() const
 {
     const int index = currentIndex();
     if (index < 0 || index >= static_cast<int>(m_choices.size()))

@@ -6,12 +6,12 @@
 
 // The "Daemon" / "Daemon Type" list of the connect windows. Nothing is chosen until the operator picks
 // an item or a site is shown.
-class CDaemonCombo : public QComboBox
+class DaemonCombo : public QComboBox
 {
     Q_OBJECT
 public:
     // sorted: the site manager's and the new-site window's order; else quick connect's.
-    explicit CDaemonCombo(bool sorted, QWidget* parent = nullptr);
+    explicit DaemonCombo(bool sorted, QWidget* parent = nullptr);
 
     // Chooses the first item that begins with ftpd (ignoring case), or none.
     void SetDaemon(const std::string& ftpd);

@@ -1,7 +1,7 @@
 // The widgets of the site manager, kept apart from its flows.
 #include "toolkit/NamedWidgets.h"
 #include "ui/sites/DaemonCombo.h"
-#include "ui/sites/SiteManagerDlg.h"
+#include "ui/sites/SiteManagerDialog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-void CSiteManagerDlg::BuildWidgets()
+void SiteManagerDialog::BuildWidgets()
 {
     m_siteList = new QTreeWidget(this);
     m_siteList->setObjectName(QStringLiteral("siteList"));
@@ -30,7 +30,7 @@ void CSiteManagerDlg::BuildWidgets()
     m_passwordEdit = NamedWidgets::Edit("passwordEdit", this);
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_remotePathEdit = NamedWidgets::Edit("remotePathEdit", this);
-    m_daemonCombo = new CDaemonCombo(true, this);
+    m_daemonCombo = new DaemonCombo(true, this);
     m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
     m_antiIdleCheckBox = new QCheckBox(QStringLiteral("Anti-Idle"), this);
     m_antiIdleCheckBox->setObjectName(QStringLiteral("antiIdleCheckBox"));
@@ -75,11 +75,11 @@ void CSiteManagerDlg::BuildWidgets()
     layout->addLayout(right, 1);
     resize(620, 340);
 
-    connect(m_siteList, &QTreeWidget::itemSelectionChanged, this, &CSiteManagerDlg::OnSelectionChanged);
-    connect(m_siteList, &QTreeWidget::itemDoubleClicked, this, &CSiteManagerDlg::OnConnect);
-    connect(apply, &QPushButton::clicked, this, &CSiteManagerDlg::OnApply);
-    connect(connectButton, &QPushButton::clicked, this, &CSiteManagerDlg::OnConnect);
-    connect(remove, &QPushButton::clicked, this, &CSiteManagerDlg::OnDelete);
-    connect(copy, &QPushButton::clicked, this, &CSiteManagerDlg::OnCopy);
-    connect(newSite, &QPushButton::clicked, this, &CSiteManagerDlg::OnNewSite);
+    connect(m_siteList, &QTreeWidget::itemSelectionChanged, this, &SiteManagerDialog::OnSelectionChanged);
+    connect(m_siteList, &QTreeWidget::itemDoubleClicked, this, &SiteManagerDialog::OnConnect);
+    connect(apply, &QPushButton::clicked, this, &SiteManagerDialog::OnApply);
+    connect(connectButton, &QPushButton::clicked, this, &SiteManagerDialog::OnConnect);
+    connect(remove, &QPushButton::clicked, this, &SiteManagerDialog::OnDelete);
+    connect(copy, &QPushButton::clicked, this, &SiteManagerDialog::OnCopy);
+    connect(newSite, &QPushButton::clicked, this, &SiteManagerDialog::OnNewSite);
 }

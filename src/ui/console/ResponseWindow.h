@@ -4,15 +4,15 @@
 #include <QString>
 
 struct AppSettings;
-class CReplyPaneWidget;
+class ReplyPaneWidget;
 
 // "Server Response": the last reply, or a whole pane, in a window of its own. Created once, shown
 // modally as often as needed; its placement is kept in the per-user store as "PopupWindowPosition".
-class CResponseWnd : public QDialog
+class ResponseWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CResponseWnd(QWidget* parent = nullptr);
+    explicit ResponseWindow(QWidget* parent = nullptr);
 
     // wholePane: text is a whole pane and the view starts at its top; else a reply, and the view shows
     // its end.
@@ -28,7 +28,7 @@ private:
     void SaveAs();
     void CopyOnRelease();
 
-    CReplyPaneWidget* m_edit;
+    ReplyPaneWidget* m_edit;
     const AppSettings* m_settings = nullptr;
     QString m_text;
     bool m_wholePane = false;

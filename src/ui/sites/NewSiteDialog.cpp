@@ -1,4 +1,4 @@
-#include "ui/sites/NewSiteDlg.h"
+#include "ui/sites/NewSiteDialog.h"
 
 #include "store/SiteStore.h"
 #include "toolkit/ByteText.h"
@@ -11,13 +11,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CNewSiteDlg::CNewSiteDlg(CSiteStore& store, QWidget* parent)
+NewSiteDialog::NewSiteDialog(SiteStore& store, QWidget* parent)
     : QDialog(parent), m_store(store), m_nameEdit(NamedWidgets::Edit("siteNameEdit", this)),
       m_ipEdit(NamedWidgets::Edit("ipEdit", this)), m_portEdit(NamedWidgets::Edit("portEdit", this)),
       m_userEdit(NamedWidgets::Edit("userEdit", this)), m_passwordEdit(NamedWidgets::Edit("passwordEdit", this)),
-      m_daemonCombo(new CDaemonCombo(true, this))
+      m_daemonCombo(new DaemonCombo(true, this))
 {
-    setObjectName(QStringLiteral("newSiteDlg"));
+    setObjectName(QStringLiteral("newSiteDialog"));
     setWindowTitle(QString());
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
@@ -35,8 +35,8 @@ CNewSiteDlg::CNewSiteDlg(CSiteStore& store, QWidget* parent)
     add->setObjectName(QStringLiteral("addButton"));
     add->setDefault(true);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(add, &QPushButton::clicked, this, &CNewSiteDlg::OnAdd);
-    connect(cancel, &QPushButton::clicked, this, &CNewSiteDlg::reject);
+    connect(add, &QPushButton::clicked, this, &NewSiteDialog::OnAdd);
+    connect(cancel, &QPushButton::clicked, this, &NewSiteDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(add);
@@ -48,7 +48,7 @@ CNewSiteDlg::CNewSiteDlg(CSiteStore& store, QWidget* parent)
     setMinimumWidth(340);
 }
 
-void CNewSiteDlg::OnAdd()
+void NewSiteDialog::OnAdd()
 {
     SiteEntry site;
     site.name = m_nameEdit->text().toStdString();

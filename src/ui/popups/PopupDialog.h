@@ -7,11 +7,11 @@ struct AppSettings;
 class QLineEdit;
 
 // The one-line input popup of the button prompts and the recorder's "Add".
-class CPopupDlg : public QDialog
+class PopupDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CPopupDlg(QWidget* parent = nullptr);
+    explicit PopupDialog(QWidget* parent = nullptr);
 
     // Modal, with caption as the window title; the field starts with text, all of it selected, so
     // typing replaces it. QDialog::Accepted (OK) or QDialog::Rejected (Cancel).

@@ -4,19 +4,19 @@
 
 #include <QDialog>
 
-class CDaemonCombo;
-class CSiteStore;
+class DaemonCombo;
+class SiteStore;
 class QCheckBox;
 class QLineEdit;
 class QTreeWidget;
 
 // The "Site Manager": the stored sites with editing. It ends with OK when the operator chose to
 // connect; ConnectEntry then holds the entry built from the fields.
-class CSiteManagerDlg : public QDialog
+class SiteManagerDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CSiteManagerDlg(CSiteStore& store, QWidget* parent = nullptr);
+    explicit SiteManagerDialog(SiteStore& store, QWidget* parent = nullptr);
 
     const SiteEntry& ConnectEntry() const { return m_connectEntry; }
     // The run-time anti-idle switch for the connection: the stored value of the site connected to.
@@ -41,7 +41,7 @@ private:
     void OnNewSite();
     void OnConnect();
 
-    CSiteStore& m_store;
+    SiteStore& m_store;
     SiteEntry m_working; // id -1: no site selected
     SiteEntry m_connectEntry;
     bool m_antiIdle = false;
@@ -53,7 +53,7 @@ private:
     QLineEdit* m_userEdit = nullptr;
     QLineEdit* m_passwordEdit = nullptr;
     QLineEdit* m_remotePathEdit = nullptr;
-    CDaemonCombo* m_daemonCombo = nullptr;
+    DaemonCombo* m_daemonCombo = nullptr;
     QCheckBox* m_antiIdleCheckBox = nullptr;
     QCheckBox* m_passiveCheckBox = nullptr;
 };

@@ -6,11 +6,11 @@
 #include "toolkit/MessageBox.h"
 #include "ui/AdminApp.h"
 #include "ui/ConnectionManager.h"
-#include "ui/MainDlg.h"
 #include "ui/MainLayout.h"
 #include "ui/MainMenus.h"
 #include "ui/MainTicker.h"
 #include "ui/MainTray.h"
+#include "ui/MainWindow.h"
 #include "ui/PageTabs.h"
 #include "ui/console/ReplyPaneWidget.h"
 #include "ui/sites/DaemonCombo.h"
@@ -60,7 +60,7 @@ quint16 ClosedPort()
 
 } // namespace
 
-class TestMainDlg : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("V050\r\n#0\r\n");
         old.close();
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         QVERIFY(!window.Initialise());
         const MessageBox::Shown shown = MessageBox::lastShown();
         QCOMPARE(shown.caption, QStringLiteral("Old File(s) Found"));
@@ -92,7 +92,7 @@ private slots:
         window.close();
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("V050\r\n#0\r\n"));
-        QVERIFY(!CUserStore(m_config).ReadValue("WindowPosition"));
+        QVERIFY(!UserStore(m_config).ReadValue("WindowPosition"));
     }
 
     void startPassword_data()
@@ -114,12 +114,12 @@ private slots:
         settings.startwithsm = 0;
         settings.StartPwdCheck = true;
         QVERIFY(settings.SaveSettings());
-        CUserStore registry(m_config);
+        UserStore registry(m_config);
         QVERIFY(WriteStartPassword(registry, settings.passwordkey, "s3cret"));
 
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         ModalScript script;
-        script.Add("CPasswordDlg", [&](QWidget* prompt) {
+        script.Add("PasswordDialog", [&](QWidget* prompt) {
             QCOMPARE(prompt->windowTitle(), QStringLiteral("Password Check"));
             QCOMPARE(Child<QLineEdit>(prompt, "passwordEdit")->echoMode(), QLineEdit::Password);
             Type(prompt, "passwordEdit", typed);
@@ -131,7 +131,7 @@ private slots:
 
     void idleWindow()
     {
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
@@ -161,10 +161,10 @@ private slots:
         settings.programDirectory = m_config;
         settings.startwithsm = 1;
         settings.SaveSettings();
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
         ModalScript script;
-        script.Add("CSiteManagerDlg", [](QWidget* dialog) { dialog->close(); });
+        script.Add("SiteManagerDialog", [](QWidget* dialog) { dialog->close(); });
         window.AfterShown();
         QCOMPARE(script.Answered(), 1);
     }
@@ -173,17 +173,17 @@ private slots:
     {
         QFile::remove(QString::fromStdString(m_config + "settings"));
         {
-            CMainDlg window(m_config, m_config);
+            MainWindow window(m_config, m_config);
             QVERIFY(window.Initialise());
             window.show();
             window.resize(1100, 760);
             window.close();
         }
         QVERIFY(QFile::exists(QString::fromStdString(m_config + "settings")));
-        const std::optional<std::string> placement = CUserStore(m_config).ReadValue("WindowPosition");
+        const std::optional<std::string> placement = UserStore(m_config).ReadValue("WindowPosition");
         QVERIFY(placement && !placement->empty());
 
-        CMainDlg again(m_config, m_config);
+        MainWindow again(m_config, m_config);
         QVERIFY(again.Initialise());
         QCOMPARE(again.size(), QSize(1100, 760));
     }
@@ -192,29 +192,29 @@ private slots:
     {
         Simulator sim;
         QVERIFY2(sim.Start(), qPrintable(sim.Error()));
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
         window.show();
         // Stand-ins for the glFTPD pages that later work adds; the strip must show exactly these.
-        window.PageTabs()->AddPage(CFtpControl::kGlFtpd, QStringLiteral("User functions"), new QWidget);
-        window.PageTabs()->AddPage(CFtpControl::kGlFtpd, QStringLiteral("Group functions"), new QWidget);
-        window.PageTabs()->AddPage(CFtpControl::kIoFtpd, QStringLiteral("User functions"), new QWidget);
+        window.Pages()->AddPage(FtpControl::kGlFtpd, QStringLiteral("User functions"), new QWidget);
+        window.Pages()->AddPage(FtpControl::kGlFtpd, QStringLiteral("Group functions"), new QWidget);
+        window.Pages()->AddPage(FtpControl::kIoFtpd, QStringLiteral("User functions"), new QWidget);
         QList<QList<bool>> refreshed;
-        window.Connections()->SetListRefresher(CFtpControl::kGlFtpd, [&](bool users, bool groups, bool credits) {
+        window.Connections()->SetListRefresher(FtpControl::kGlFtpd, [&](bool users, bool groups, bool credits) {
             refreshed.append({users, groups, credits});
             return true;
         });
 
         ModalScript script;
-        script.Add("CSiteManagerDlg", [&](QWidget* manager) {
+        script.Add("SiteManagerDialog", [&](QWidget* manager) {
             // The new-site form opens over the manager, inside this action.
-            script.Add("CNewSiteDlg", [&](QWidget* form) {
+            script.Add("NewSiteDialog", [&](QWidget* form) {
                 Type(form, "siteNameEdit", QStringLiteral("Demo"));
                 Type(form, "ipEdit", sim.Host());
                 Type(form, "portEdit", QString::number(sim.Port()));
                 Type(form, "userEdit", QStringLiteral("demo"));
                 Type(form, "passwordEdit", QStringLiteral("demo"));
-                Child<CDaemonCombo>(form, "daemonCombo")->SetDaemon("glFTPD");
+                Child<DaemonCombo>(form, "daemonCombo")->SetDaemon("glFTPD");
                 Child<QPushButton>(form, "addButton")->click();
             });
             Child<QPushButton>(manager, "newSiteButton")->click();
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(script.Answered(), 2);
 
         QVERIFY2(window.Ftp().m_connected, window.Ftp().m_status.c_str());
-        QCOMPARE(window.Ftp().m_daemonType, CFtpControl::kGlFtpd);
+        QCOMPARE(window.Ftp().m_daemonType, FtpControl::kGlFtpd);
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Demo ][ Version: 0.9 ]"));
         QCOMPARE(TabTitles(window.Layout()->PageTabs()),
                  (QStringList{QStringLiteral("User functions"), QStringLiteral("Group functions")}));
@@ -238,7 +238,7 @@ private slots:
         window.Menus()->Actions().disconnect->trigger();
         QVERIFY(!window.Ftp().m_connected);
         QCOMPARE(window.Layout()->PageTabs()->count(), 0);
-        QCOMPARE(window.Ftp().m_daemonType, CFtpControl::kNotConnected);
+        QCOMPARE(window.Ftp().m_daemonType, FtpControl::kNotConnected);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
     }
 
@@ -246,16 +246,16 @@ private slots:
     {
         Simulator sim;
         QVERIFY2(sim.Start(), qPrintable(sim.Error()));
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
 
         ModalScript script;
-        script.Add("CQuickConnectDlg", [&](QWidget* dialog) {
+        script.Add("QuickConnectDialog", [&](QWidget* dialog) {
             Type(dialog, "ipEdit", sim.Host());
             Type(dialog, "portEdit", QString::number(sim.Port()));
             Type(dialog, "userEdit", QStringLiteral("demo"));
             Type(dialog, "passwordEdit", QStringLiteral("demo"));
-            Child<CDaemonCombo>(dialog, "daemonCombo")->SetDaemon("glFTPD");
+            Child<DaemonCombo>(dialog, "daemonCombo")->SetDaemon("glFTPD");
             Child<QPushButton>(dialog, "connectButton")->click();
         });
         window.Menus()->Actions().quickConnect->trigger();
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(window.Connections()->ConnectedSite().id, -1);
         window.Disconnect();
 
-        script.Add("CQuickConnectDlg", [&](QWidget* dialog) {
+        script.Add("QuickConnectDialog", [&](QWidget* dialog) {
             auto* history = Child<QComboBox>(dialog, "historyCombo");
             QCOMPARE(history->count(), 1);
             history->setCurrentIndex(0);
@@ -280,7 +280,7 @@ private slots:
 
     void failedConnectSaysWhy()
     {
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
         SiteEntry site;
         site.name = "Nowhere";
@@ -300,7 +300,7 @@ private slots:
         Simulator sim(QStringLiteral("glftpd"), QStringLiteral("demo:demo"),
                       {QStringLiteral("--latency"), QStringLiteral("700")});
         QVERIFY2(sim.Start(), qPrintable(sim.Error()));
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
         window.show();
         QStringList titles;
@@ -328,7 +328,7 @@ private slots:
         Simulator sim;
         sim.RecordCommands();
         QVERIFY2(sim.Start(), qPrintable(sim.Error()));
-        CMainDlg window(m_config, m_config);
+        MainWindow window(m_config, m_config);
         window.Settings().antiidle = AppSettings::AntiIdle{"NOOP", 1};
         QVERIFY(window.Initialise());
         SiteEntry site;
@@ -344,16 +344,16 @@ private slots:
 
     void trayTooltipAndCommandLine()
     {
-        QCOMPARE(CMainTray::Tooltip(false, QString()), QStringLiteral("Tarn Sitekeep v.0.9 - Not Connected"));
-        QCOMPARE(CMainTray::Tooltip(true, QStringLiteral("Demo")),
+        QCOMPARE(MainTray::Tooltip(false, QString()), QStringLiteral("Tarn Sitekeep v.0.9 - Not Connected"));
+        QCOMPARE(MainTray::Tooltip(true, QStringLiteral("Demo")),
                  QStringLiteral("Tarn Sitekeep v.0.9\nConnected To: Demo"));
         const QString program = QStringLiteral("sitekeep");
-        QCOMPARE(CAdminApp::ConfigDirArgument({program}), QString());
-        QCOMPARE(CAdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir"), QStringLiteral("/tmp/a")}),
+        QCOMPARE(AdminApp::ConfigDirArgument({program}), QString());
+        QCOMPARE(AdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir"), QStringLiteral("/tmp/a")}),
                  QStringLiteral("/tmp/a"));
-        QCOMPARE(CAdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir=/tmp/b")}),
+        QCOMPARE(AdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir=/tmp/b")}),
                  QStringLiteral("/tmp/b"));
-        QCOMPARE(CAdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir")}), QString());
+        QCOMPARE(AdminApp::ConfigDirArgument({program, QStringLiteral("--config-dir")}), QString());
     }
 
 private:
@@ -361,5 +361,5 @@ private:
     std::string m_config;
 };
 
-QTEST_MAIN(TestMainDlg)
-#include "tst_MainDlg.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"

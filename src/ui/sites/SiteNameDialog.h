@@ -5,12 +5,12 @@
 class QLineEdit;
 
 // The site-name prompt ("Site Name"): one edit, OK and Cancel.
-class CSiteNameDlg : public QDialog
+class SiteNameDialog : public QDialog
 {
     Q_OBJECT
 public:
     // The edit starts with name, all of it selected.
-    explicit CSiteNameDlg(const QString& name, QWidget* parent = nullptr);
+    explicit SiteNameDialog(const QString& name, QWidget* parent = nullptr);
     QString Name() const;
 
     void accept() override;

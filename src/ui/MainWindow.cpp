@@ -1,4 +1,4 @@
-#include "ui/MainDlg.h"
+#include "ui/MainWindow.h"
 
 #include "store/SiteStore.h"
 #include "store/StartPassword.h"
@@ -12,7 +12,7 @@
 #include "ui/MainTicker.h"
 #include "ui/MainTray.h"
 #include "ui/PageTabs.h"
-#include "ui/PasswordDlg.h"
+#include "ui/PasswordDialog.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
 
@@ -28,10 +28,10 @@ constexpr const char* kWindowPosition = "WindowPosition";
 
 } // namespace
 
-CMainDlg::CMainDlg(const std::string& configDirectory, const std::string& tempDirectory, QWidget* parent)
+MainWindow::MainWindow(const std::string& configDirectory, const std::string& tempDirectory, QWidget* parent)
     : QMainWindow(parent), m_configDirectory(configDirectory)
 {
-    setObjectName(QStringLiteral("mainDlg"));
+    setObjectName(QStringLiteral("mainWindow"));
     m_oldFiles = CheckOldFiles(configDirectory);
     m_settings.programDirectory = configDirectory;
     m_settings.tempDirectory = tempDirectory;
@@ -40,23 +40,23 @@ CMainDlg::CMainDlg(const std::string& configDirectory, const std::string& tempDi
     setWindowTitle(QStringLiteral("Tarn Sitekeep"));
     setMinimumSize(1016, 720);
     resize(1016, 720);
-    m_layout = new CMainLayout(this);
+    m_layout = new MainLayout(this);
     setCentralWidget(m_layout);
-    m_menus = new CMainMenus(this);
-    m_tray = new CMainTray(this, m_menus->TrayMenu(), this);
-    m_waitObserver = new CWaitObserver(
+    m_menus = new MainMenus(this);
+    m_tray = new MainTray(this, m_menus->TrayMenu(), this);
+    m_waitObserver = new WaitObserver(
         this, [this] { return m_ftp.IsBusy(); }, this);
-    m_ticker = new CMainTicker(this, m_layout->InfoEdit(), m_ftp, m_settings, m_clock, this);
+    m_ticker = new MainTicker(this, m_layout->InfoEdit(), m_ftp, m_settings, m_clock, this);
     m_ticker->SetWaitObserver(m_waitObserver);
-    connect(m_waitObserver, &CWaitObserver::waitEnded, this, &CMainDlg::UpdateTitle);
+    connect(m_waitObserver, &WaitObserver::waitEnded, this, &MainWindow::UpdateTitle);
 }
 
-CMainDlg::~CMainDlg()
+MainWindow::~MainWindow()
 {
     m_ftp.SetWaitObserver({});
 }
 
-bool CMainDlg::Initialise()
+bool MainWindow::Initialise()
 {
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon));
     if (m_oldFiles) {
@@ -77,11 +77,11 @@ bool CMainDlg::Initialise()
     m_ftp.m_sortAscending.fill(true);
     m_ftp.SetWaitObserver([this] { m_waitObserver->Tick(); });
 
-    m_pageTabs = new CPageTabs(m_layout->PageTabs(), this);
-    m_connections = new CConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
+    m_pageTabs = new PageTabs(m_layout->PageTabs(), this);
+    m_connections = new ConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
     m_connections->SetWaitObserver(m_waitObserver);
     ConnectMenus();
-    m_console = new CMainConsole(*this);
+    m_console = new MainConsole(*this);
 
     if (!CheckStartPassword())
         return false;
@@ -92,13 +92,13 @@ bool CMainDlg::Initialise()
     return true;
 }
 
-void CMainDlg::AfterShown()
+void MainWindow::AfterShown()
 {
     if (m_settings.startwithsm == 1)
         OpenSiteManager();
 }
 
-void CMainDlg::ApplyLook()
+void MainWindow::ApplyLook()
 {
     m_layout->ConsolePane()->SetBackgroundColour(m_settings.backgroundtextcolor);
     m_layout->BrowserPane()->SetBackgroundColour(m_settings.backgroundtextcolor);
@@ -106,86 +106,86 @@ void CMainDlg::ApplyLook()
     m_layout->BrowserPane()->setFont(SettingsLook::Font(m_settings.bresponsefont));
 }
 
-bool CMainDlg::CheckStartPassword()
+bool MainWindow::CheckStartPassword()
 {
-    return ::CheckStartPassword(m_settings.Registry(), m_settings, [] { return CPasswordDlg::Ask(nullptr); });
+    return ::CheckStartPassword(m_settings.Registry(), m_settings, [] { return PasswordDialog::Ask(nullptr); });
 }
 
-void CMainDlg::RestorePlacement()
+void MainWindow::RestorePlacement()
 {
     if (std::optional<std::string> stored = m_settings.Registry().ReadValue(kWindowPosition))
         restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*stored)));
 }
 
-void CMainDlg::ConnectMenus()
+void MainWindow::ConnectMenus()
 {
     const MainActions& a = m_menus->Actions();
-    connect(a.quickConnect, &QAction::triggered, this, &CMainDlg::QuickConnect);
-    connect(a.siteManager, &QAction::triggered, this, &CMainDlg::OpenSiteManager);
-    connect(a.disconnect, &QAction::triggered, this, &CMainDlg::Disconnect);
-    connect(a.exit, &QAction::triggered, this, &CMainDlg::Exit);
-    connect(a.onlineMonitor, &QAction::triggered, this, &CMainDlg::LaunchOnlineMonitor);
-    connect(a.about, &QAction::triggered, this, &CMainDlg::About);
+    connect(a.quickConnect, &QAction::triggered, this, &MainWindow::QuickConnect);
+    connect(a.siteManager, &QAction::triggered, this, &MainWindow::OpenSiteManager);
+    connect(a.disconnect, &QAction::triggered, this, &MainWindow::Disconnect);
+    connect(a.exit, &QAction::triggered, this, &MainWindow::Exit);
+    connect(a.onlineMonitor, &QAction::triggered, this, &MainWindow::LaunchOnlineMonitor);
+    connect(a.about, &QAction::triggered, this, &MainWindow::About);
     // Their windows come with later work; until then the items are shown but cannot be chosen.
     for (QAction* pending : {a.settings, a.checkForUpdate, a.checkPublicMessages, a.downloadLatest})
         pending->setEnabled(false);
 }
 
-void CMainDlg::UpdateTitle()
+void MainWindow::UpdateTitle()
 {
     m_ticker->UpdateTitle();
 }
 
-void CMainDlg::QuickConnect()
+void MainWindow::QuickConnect()
 {
     m_connections->QuickConnect();
     UpdateTitle();
 }
 
-void CMainDlg::OpenSiteManager()
+void MainWindow::OpenSiteManager()
 {
     m_connections->OpenSiteManager();
     UpdateTitle();
 }
 
-void CMainDlg::Disconnect()
+void MainWindow::Disconnect()
 {
     m_connections->Disconnect();
     UpdateTitle();
     m_ticker->ResetAntiIdle();
 }
 
-void CMainDlg::Exit()
+void MainWindow::Exit()
 {
     m_connections->Disconnect();
     m_tray->Restore();
     close();
 }
 
-void CMainDlg::LaunchOnlineMonitor()
+void MainWindow::LaunchOnlineMonitor()
 {
     m_connections->LaunchOnlineMonitor();
 }
 
-void CMainDlg::About()
+void MainWindow::About()
 {
     MessageBox::information(this, QStringLiteral("About Tarn Sitekeep"),
                             QStringLiteral("Tarn Sitekeep\nVersion: ") + QStringLiteral(SITEKEEP_VERSION));
     UpdateTitle();
 }
 
-void CMainDlg::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized() || !m_settings.traytotray)
         return;
-    const bool siteKnown = m_ftp.m_siteName != CFtpControl::kNoSiteName;
-    const QString tooltip = CMainTray::Tooltip(siteKnown, QString::fromStdString(m_ftp.m_siteName));
+    const bool siteKnown = m_ftp.m_siteName != FtpControl::kNoSiteName;
+    const QString tooltip = MainTray::Tooltip(siteKnown, QString::fromStdString(m_ftp.m_siteName));
     // Hiding from inside the state change confuses some window managers; do it right after.
     QTimer::singleShot(0, this, [this, tooltip] { m_tray->HideToTray(tooltip); });
 }
 
-void CMainDlg::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A close that arrives while a command waits for its reply would pull the window from under the
     // running operation; the operator can close again once it has ended.
@@ -197,7 +197,7 @@ void CMainDlg::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CMainDlg::Shutdown()
+void MainWindow::Shutdown()
 {
     if (!m_initialised || m_shutDown)
         return;

@@ -6,13 +6,13 @@
 #include "toolkit/MessageBox.h"
 #include "toolkit/SkinButton.h"
 #include "ui/ConnectionManager.h"
-#include "ui/MainDlg.h"
 #include "ui/MainLayout.h"
 #include "ui/MainMenus.h"
+#include "ui/MainWindow.h"
 #include "ui/console/CommandButtonBar.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
-#include "ui/console/ResponseWnd.h"
+#include "ui/console/ResponseWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +31,7 @@ class TestMainConsole : public QObject
 private:
     std::unique_ptr<Simulator> m_sim;
     std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<CMainDlg> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
 private slots:
     void initTestCase()
@@ -54,7 +54,7 @@ private slots:
         settings.buttoncmd[0] = {"SITE USER %1T", "User"};
         settings.buttoncmd[6] = {"SITE TIME", "Time"};
         QVERIFY(settings.SaveSettings());
-        m_window = std::make_unique<CMainDlg>(config, m_config->path().toStdString() + "/");
+        m_window = std::make_unique<MainWindow>(config, m_config->path().toStdString() + "/");
         QVERIFY(m_window->Initialise());
         m_window->show();
         m_window->activateWindow();
@@ -85,7 +85,7 @@ private slots:
     void enterSendsTheCommandLineAndRefreshesAfterUserCommands()
     {
         std::vector<std::array<bool, 3>> refreshed;
-        m_window->Connections()->SetListRefresher(CFtpControl::kGlFtpd, [&](bool u, bool g, bool c) {
+        m_window->Connections()->SetListRefresher(FtpControl::kGlFtpd, [&](bool u, bool g, bool c) {
             refreshed.push_back({u, g, c});
             return true;
         });
@@ -112,7 +112,7 @@ private slots:
 
     void buttonsSitInTheWindowAndRunTheirTemplates()
     {
-        CCommandButtonBar& buttons = m_window->Console()->Buttons();
+        CommandButtonBar& buttons = m_window->Console()->Buttons();
         QVERIFY(m_window->Layout()->CommandButtonArea()->isAncestorOf(&buttons));
         QVERIFY(buttons.SkinnedButton(1)->isVisible());
         QVERIFY(buttons.SkinnedButton(7)->isVisible());
@@ -127,7 +127,7 @@ private slots:
 
     void responseTabsTakeTheButtonPlaceWhileNoButtonIsShown()
     {
-        CMainLayout* layout = m_window->Layout();
+        MainLayout* layout = m_window->Layout();
         QWidget* area = layout->CommandButtonArea();
         // Everything above the buttons, then the response tabs.
         auto placed = [layout] {
@@ -189,4 +189,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMainConsole)
-#include "tst_mainconsole.moc"
+#include "tst_MainConsole.moc"

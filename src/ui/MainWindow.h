@@ -7,25 +7,25 @@
 #include <QMainWindow>
 #include <string>
 
-class CConnectionManager;
-class CMainConsole;
-class CMainLayout;
-class CMainMenus;
-class CMainTicker;
-class CMainTray;
-class CPageTabs;
-class CWaitObserver;
+class ConnectionManager;
+class MainConsole;
+class MainLayout;
+class MainMenus;
+class MainTicker;
+class MainTray;
+class PageTabs;
+class WaitObserver;
 
 // The program's one window. It owns the settings, the control connection, the local clock, the
 // connection manager with the site store, the page tabs and the lower half; Initialise runs the
 // start-up in its fixed order, closing the window writes back what must survive the run.
-class CMainDlg : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // Loads the settings from configDirectory (ending with "/"); tempDirectory is the run's private one.
-    CMainDlg(const std::string& configDirectory, const std::string& tempDirectory, QWidget* parent = nullptr);
-    ~CMainDlg() override;
+    MainWindow(const std::string& configDirectory, const std::string& tempDirectory, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up up to the window's first showing. False when the program must end now (old files, start
     // password not given); it then ends with exit code 0 and writes nothing.
@@ -34,16 +34,14 @@ public:
     void AfterShown();
 
     AppSettings& Settings() { return m_settings; }
-    CFtpControl& Ftp() { return m_ftp; }
-    CMainLayout* Layout() const { return m_layout; }
-    CMainMenus* Menus() const { return m_menus; }
-    CMainTicker* Ticker() const { return m_ticker; }
-    CPageTabs* PageTabs() const { return m_pageTabs; }
-    CConnectionManager* Connections() const { return m_connections; }
-    CWaitObserver* WaitObserver() const { return m_waitObserver; }
-    CMainTray* Tray() const { return m_tray; }
+    FtpControl& Ftp() { return m_ftp; }
+    MainLayout* Layout() const { return m_layout; }
+    MainMenus* Menus() const { return m_menus; }
+    MainTicker* Ticker() const { return m_ticker; }
+    PageTabs* Pages() const { return m_pageTabs; }
+    ConnectionManager* Connections() const { return m_connections; }
     // The command console of the lower half (exists after Initialise).
-    CMainConsole* Console() const { return m_console; }
+    MainConsole* Console() const { return m_console; }
 
     void UpdateTitle();
 
@@ -73,17 +71,17 @@ private:
     std::string m_configDirectory;
     AppSettings m_settings;
     bool m_oldFiles = false;
-    CFtpControl m_ftp;
+    FtpControl m_ftp;
     ElapsedCounter m_clock{ElapsedCounter::Kind::Clock};
 
-    CMainLayout* m_layout = nullptr;
-    CMainMenus* m_menus = nullptr;
-    CWaitObserver* m_waitObserver = nullptr;
-    CMainTicker* m_ticker = nullptr;
-    CMainTray* m_tray = nullptr;
-    CPageTabs* m_pageTabs = nullptr;
-    CConnectionManager* m_connections = nullptr;
-    CMainConsole* m_console = nullptr;
+    MainLayout* m_layout = nullptr;
+    MainMenus* m_menus = nullptr;
+    WaitObserver* m_waitObserver = nullptr;
+    MainTicker* m_ticker = nullptr;
+    MainTray* m_tray = nullptr;
+    PageTabs* m_pageTabs = nullptr;
+    ConnectionManager* m_connections = nullptr;
+    MainConsole* m_console = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;
 };

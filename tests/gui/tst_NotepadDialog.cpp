@@ -2,7 +2,7 @@
 #include "store/AppSettings.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
-#include "ui/popups/NotepadDlg.h"
+#include "ui/popups/NotepadDialog.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -10,7 +10,7 @@
 #include <QtTest>
 
 // The command builder's "Save Changes?" paths, driven inside its modal loop.
-class TestNotepadDlg : public QObject
+class TestNotepadDialog : public QObject
 {
     Q_OBJECT
 private:
@@ -92,7 +92,7 @@ private slots:
         if (chooserAnswers)
             FileDialog::setNextAnswer(path);
 
-        CNotepadDlg builder;
+        NotepadDialog builder;
         bool stillOpen = false;
         ModalScript script;
         script.Add([&](QWidget* modal) {
@@ -118,7 +118,7 @@ private slots:
 
     void unmodifiedClosesWithoutAsking()
     {
-        CNotepadDlg builder;
+        NotepadDialog builder;
         ModalScript script;
         script.Add([](QWidget* modal) { ModalScript::Click(modal, "okButton"); });
         builder.Run(m_settings);
@@ -134,7 +134,7 @@ private slots:
             file.write("SITE WHO\r\nfeof\r\n");
         }
         const QString copy = m_dir.filePath(QStringLiteral("weekly2"));
-        CNotepadDlg builder;
+        NotepadDialog builder;
         ModalScript script;
         script.Add([&](QWidget* modal) {
             auto* edit = modal->findChild<QPlainTextEdit*>(QStringLiteral("builderEdit"));
@@ -169,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNotepadDlg)
-#include "tst_notepaddlg.moc"
+QTEST_MAIN(TestNotepadDialog)
+#include "tst_NotepadDialog.moc"

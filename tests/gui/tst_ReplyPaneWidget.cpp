@@ -9,7 +9,7 @@ class TestReplyPaneWidget : public QObject
 {
     Q_OBJECT
 private:
-    static QColor ColourAt(CReplyPaneWidget& pane, int block)
+    static QColor ColourAt(ReplyPaneWidget& pane, int block)
     {
         QTextCursor cursor(pane.document()->findBlockByNumber(block));
         cursor.movePosition(QTextCursor::NextCharacter);
@@ -19,7 +19,7 @@ private:
 private slots:
     void serverTextStaysPlainInItsColour()
     {
-        CReplyPaneWidget pane;
+        ReplyPaneWidget pane;
         pane.Append("SITE WHO\n", 0x00FF0000, 500); // own colour: blue
         pane.Append("200- <b>not bold</b> &amp; <img src=x>\n", 0x00000080, 500);
         // Bytes that are no UTF-8 are shown as Latin-1 instead of being dropped.
@@ -33,7 +33,7 @@ private slots:
 
     void manyLinesAreOneInsertionAndTheViewFollows()
     {
-        CReplyPaneWidget pane;
+        ReplyPaneWidget pane;
         pane.resize(400, 200);
         pane.show();
         QSignalSpy changes(pane.document(), &QTextDocument::contentsChanged);
@@ -54,4 +54,4 @@ private slots:
 };
 
 QTEST_MAIN(TestReplyPaneWidget)
-#include "tst_replypanewidget.moc"
+#include "tst_ReplyPaneWidget.moc"

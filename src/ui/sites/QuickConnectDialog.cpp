@@ -1,4 +1,4 @@
-#include "ui/sites/QuickConnectDlg.h"
+#include "ui/sites/QuickConnectDialog.h"
 
 #include "store/SiteRules.h"
 #include "store/SiteStore.h"
@@ -6,7 +6,7 @@
 #include "toolkit/MessageBox.h"
 #include "toolkit/NamedWidgets.h"
 #include "ui/sites/DaemonCombo.h"
-#include "ui/sites/SiteNameDlg.h"
+#include "ui/sites/SiteNameDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,15 +16,15 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-CQuickConnectDlg::CQuickConnectDlg(CSiteStore& store, QWidget* parent) : QDialog(parent), m_store(store)
+QuickConnectDialog::QuickConnectDialog(SiteStore& store, QWidget* parent) : QDialog(parent), m_store(store)
 {
-    setObjectName(QStringLiteral("quickConnectDlg"));
+    setObjectName(QStringLiteral("quickConnectDialog"));
     setWindowTitle(QStringLiteral("Quick Connect"));
     BuildWidgets();
     FillHistory();
 }
 
-void CQuickConnectDlg::BuildWidgets()
+void QuickConnectDialog::BuildWidgets()
 {
     m_historyCombo = new QComboBox(this);
     m_historyCombo->setObjectName(QStringLiteral("historyCombo"));
@@ -37,7 +37,7 @@ void CQuickConnectDlg::BuildWidgets()
     m_userEdit = NamedWidgets::Edit("userEdit", this);
     m_passwordEdit = NamedWidgets::Edit("passwordEdit", this);
     m_passwordEdit->setEchoMode(QLineEdit::Password);
-    m_daemonCombo = new CDaemonCombo(false, this);
+    m_daemonCombo = new DaemonCombo(false, this);
     m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
 
     auto* form = new QFormLayout;
@@ -70,14 +70,14 @@ void CQuickConnectDlg::BuildWidgets()
     layout->addLayout(buttons);
     setMinimumWidth(360);
 
-    connect(m_historyCombo, &QComboBox::activated, this, &CQuickConnectDlg::OnHistoryChosen);
-    connect(connectButton, &QPushButton::clicked, this, &CQuickConnectDlg::OnConnect);
-    connect(cancel, &QPushButton::clicked, this, &CQuickConnectDlg::reject);
-    connect(save, &QPushButton::clicked, this, &CQuickConnectDlg::OnSave);
+    connect(m_historyCombo, &QComboBox::activated, this, &QuickConnectDialog::OnHistoryChosen);
+    connect(connectButton, &QPushButton::clicked, this, &QuickConnectDialog::OnConnect);
+    connect(cancel, &QPushButton::clicked, this, &QuickConnectDialog::reject);
+    connect(save, &QPushButton::clicked, this, &QuickConnectDialog::OnSave);
 }
 
 // Newest first: row k shows quick entry count-1-k.
-void CQuickConnectDlg::FillHistory()
+void QuickConnectDialog::FillHistory()
 {
     const QSignalBlocker blocker(m_historyCombo);
     m_historyCombo->clear();
@@ -87,7 +87,7 @@ void CQuickConnectDlg::FillHistory()
     m_historyCombo->setCurrentIndex(-1);
 }
 
-void CQuickConnectDlg::OnHistoryChosen(int row)
+void QuickConnectDialog::OnHistoryChosen(int row)
 {
     const int count = m_store.GetQuickSiteCount();
     if (row < 0 || row >= count)
@@ -102,7 +102,7 @@ void CQuickConnectDlg::OnHistoryChosen(int row)
     m_daemonCombo->SetDaemon(m_chosen->ftpd);
 }
 
-SiteEntry CQuickConnectDlg::ReadFields() const
+SiteEntry QuickConnectDialog::ReadFields() const
 {
     SiteEntry site;
     site.ip = m_ipEdit->text().toStdString();
@@ -116,7 +116,7 @@ SiteEntry CQuickConnectDlg::ReadFields() const
     return site;
 }
 
-void CQuickConnectDlg::OnConnect()
+void QuickConnectDialog::OnConnect()
 {
     const SiteEntry typed = ReadFields();
     if (typed.ip.empty()) {
@@ -133,10 +133,10 @@ void CQuickConnectDlg::OnConnect()
     accept();
 }
 
-void CQuickConnectDlg::OnSave()
+void QuickConnectDialog::OnSave()
 {
     SiteEntry typed = ReadFields();
-    CSiteNameDlg prompt(ByteText::Decode(typed.ip), this);
+    SiteNameDialog prompt(ByteText::Decode(typed.ip), this);
     if (prompt.exec() != QDialog::Accepted)
         return;
     if (typed.ftpd.empty()) {

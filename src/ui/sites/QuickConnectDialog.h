@@ -5,19 +5,19 @@
 #include <QDialog>
 #include <optional>
 
-class CDaemonCombo;
-class CSiteStore;
+class DaemonCombo;
+class SiteStore;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
 // "Quick Connect": connect to an address typed in, remembered in the quick-connect history. It ends
 // with OK when the operator chose to connect; ConnectEntry then holds the typed entry.
-class CQuickConnectDlg : public QDialog
+class QuickConnectDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CQuickConnectDlg(CSiteStore& store, QWidget* parent = nullptr);
+    explicit QuickConnectDialog(SiteStore& store, QWidget* parent = nullptr);
 
     const SiteEntry& ConnectEntry() const { return m_connectEntry; }
     // The run-time anti-idle switch: the typed "Anti-Idle" check box.
@@ -31,7 +31,7 @@ private:
     void OnConnect();
     void OnSave();
 
-    CSiteStore& m_store;
+    SiteStore& m_store;
     std::optional<SiteEntry> m_chosen;
     SiteEntry m_connectEntry;
 
@@ -42,5 +42,5 @@ private:
     QLineEdit* m_portEdit = nullptr;
     QLineEdit* m_userEdit = nullptr;
     QLineEdit* m_passwordEdit = nullptr;
-    CDaemonCombo* m_daemonCombo = nullptr;
+    DaemonCombo* m_daemonCombo = nullptr;
 };

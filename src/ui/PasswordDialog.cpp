@@ -1,4 +1,4 @@
-#include "ui/PasswordDlg.h"
+#include "ui/PasswordDialog.h"
 
 #include "toolkit/NamedWidgets.h"
 
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CPasswordDlg::CPasswordDlg(QWidget* parent) : QDialog(parent), m_passwordEdit(new QLineEdit(this))
+PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent), m_passwordEdit(new QLineEdit(this))
 {
-    setObjectName(QStringLiteral("passwordDlg"));
+    setObjectName(QStringLiteral("passwordDialog"));
     setWindowTitle(QStringLiteral("Password Check"));
     m_passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
@@ -22,14 +22,14 @@ CPasswordDlg::CPasswordDlg(QWidget* parent) : QDialog(parent), m_passwordEdit(ne
     setMinimumWidth(280);
 }
 
-QString CPasswordDlg::Typed() const
+QString PasswordDialog::Typed() const
 {
     return m_passwordEdit->text();
 }
 
-std::optional<std::string> CPasswordDlg::Ask(QWidget* parent)
+std::optional<std::string> PasswordDialog::Ask(QWidget* parent)
 {
-    CPasswordDlg dialog(parent);
+    PasswordDialog dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Typed().toStdString();

@@ -1,4 +1,4 @@
-#include "ui/console/ResponseWnd.h"
+#include "ui/console/ResponseWindow.h"
 
 #include "store/AppSettings.h"
 #include "store/UserStore.h"
@@ -18,16 +18,16 @@ constexpr const char* kPlacementValue = "PopupWindowPosition";
 
 } // namespace
 
-CResponseWnd::CResponseWnd(QWidget* parent) : QDialog(parent), m_edit(new CReplyPaneWidget(this))
+ResponseWindow::ResponseWindow(QWidget* parent) : QDialog(parent), m_edit(new ReplyPaneWidget(this))
 {
     setWindowTitle(QStringLiteral("Server Response"));
     setSizeGripEnabled(true);
     m_edit->setObjectName(QStringLiteral("responseEdit"));
-    connect(m_edit, &CReplyPaneWidget::mouseReleased, this, &CResponseWnd::CopyOnRelease);
+    connect(m_edit, &ReplyPaneWidget::mouseReleased, this, &ResponseWindow::CopyOnRelease);
 
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(QStringLiteral("File"));
-    file->addAction(QStringLiteral("Save As"), this, &CResponseWnd::SaveAs)
+    file->addAction(QStringLiteral("Save As"), this, &ResponseWindow::SaveAs)
         ->setObjectName(QStringLiteral("saveAsAction"));
     file->addSeparator();
     file->addAction(QStringLiteral("Exit"), this, &QDialog::reject)->setObjectName(QStringLiteral("exitAction"));
@@ -39,7 +39,7 @@ CResponseWnd::CResponseWnd(QWidget* parent) : QDialog(parent), m_edit(new CReply
     resize(975, 634);
 }
 
-void CResponseWnd::Show(const QString& text, const AppSettings& settings, bool wholePane)
+void ResponseWindow::Show(const QString& text, const AppSettings& settings, bool wholePane)
 {
     m_text = text;
     m_settings = &settings;
@@ -56,12 +56,12 @@ void CResponseWnd::Show(const QString& text, const AppSettings& settings, bool w
     exec();
 }
 
-QString CResponseWnd::Text() const
+QString ResponseWindow::Text() const
 {
     return m_edit->toPlainText();
 }
 
-void CResponseWnd::showEvent(QShowEvent* event)
+void ResponseWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!m_placementPending || m_settings == nullptr)
@@ -73,14 +73,14 @@ void CResponseWnd::showEvent(QShowEvent* event)
     m_edit->setFocus();
 }
 
-void CResponseWnd::done(int result)
+void ResponseWindow::done(int result)
 {
     if (m_settings != nullptr)
         m_settings->Registry().WriteValue(kPlacementValue, saveGeometry().toBase64().toStdString());
     QDialog::done(result);
 }
 
-void CResponseWnd::SaveAs()
+void ResponseWindow::SaveAs()
 {
     const QString name = SessionText::ResponseFileName(QDateTime::currentDateTimeUtc());
     const QString path = FileDialog::save(this, QStringLiteral("Save As"), name, QStringLiteral("All files (*)"));
@@ -88,7 +88,7 @@ void CResponseWnd::SaveAs()
         SessionText::Write(path, m_edit->Text());
 }
 
-void CResponseWnd::CopyOnRelease()
+void ResponseWindow::CopyOnRelease()
 {
     if (m_settings == nullptr || m_settings->mirccpy != 1)
         return;

@@ -1,4 +1,4 @@
-#include "ui/sites/SiteNameDlg.h"
+#include "ui/sites/SiteNameDialog.h"
 
 #include "store/SiteRules.h"
 #include "toolkit/ByteText.h"
@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CSiteNameDlg::CSiteNameDlg(const QString& name, QWidget* parent)
+SiteNameDialog::SiteNameDialog(const QString& name, QWidget* parent)
     : QDialog(parent), m_nameEdit(new QLineEdit(name, this))
 {
-    setObjectName(QStringLiteral("siteNameDlg"));
+    setObjectName(QStringLiteral("siteNameDialog"));
     setWindowTitle(QStringLiteral("Site Name"));
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->selectAll();
@@ -26,12 +26,12 @@ CSiteNameDlg::CSiteNameDlg(const QString& name, QWidget* parent)
     setMinimumWidth(300);
 }
 
-QString CSiteNameDlg::Name() const
+QString SiteNameDialog::Name() const
 {
     return m_nameEdit->text();
 }
 
-void CSiteNameDlg::accept()
+void SiteNameDialog::accept()
 {
     if (!IsValidSiteName(m_nameEdit->text().toStdString())) {
         MessageBox::warning(this, QStringLiteral("Error"), QStringLiteral("Invalid sitename specified"));

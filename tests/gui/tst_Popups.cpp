@@ -1,7 +1,7 @@
 #include "gui/support/ModalScript.h"
 #include "store/AppSettings.h"
 #include "ui/popups/Popup.h"
-#include "ui/popups/PopupDlg.h"
+#include "ui/popups/PopupDialog.h"
 #include "ui/popups/PopupText.h"
 
 #include <QCheckBox>
@@ -17,7 +17,7 @@ private slots:
     {
         AppSettings settings;
         settings.controlbgcolor = 0x00102030; // R 0x30, G 0x20, B 0x10
-        CPopupDlg popup;
+        PopupDialog popup;
         ModalScript script;
         script.Add([](QWidget* modal) {
             auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("inputEdit"));
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         AppSettings settings;
-        CPopup popup;
+        Popup popup;
         ModalScript script;
         script.Add([typed](QWidget* modal) {
             ModalScript::Type(modal, "inputEdit", typed);
@@ -68,7 +68,7 @@ private slots:
     void labelledPopupCheckBoxOnlyWhenAsked()
     {
         AppSettings settings;
-        CPopup popup;
+        Popup popup;
         ModalScript script;
         script.Add([](QWidget* modal) {
             auto* check = modal->findChild<QCheckBox*>(QStringLiteral("reuseCheckBox"));
@@ -94,7 +94,7 @@ private slots:
 
     void countdownWindowCannotCloseEarly()
     {
-        CPopupText window;
+        PopupText window;
         QStringList titles;
         int refusedWhileCounting = 0;
         auto record = [&] {
@@ -128,4 +128,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPopups)
-#include "tst_popups.moc"
+#include "tst_Popups.moc"

@@ -10,7 +10,7 @@
 #include "ui/console/CommandButtonBar.h"
 #include "ui/console/CommandConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
-#include "ui/console/ResponseWnd.h"
+#include "ui/console/ResponseWindow.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -45,11 +45,11 @@ struct Console
             layout->addWidget(w);
         ftp.SetConsolePane(consolePane);
         ftp.SetBrowserPane(browserPane);
-        console = std::make_unique<CCommandConsole>(
-            settings, ftp, responseWnd,
-            CCommandConsole::Widgets{commandLine, toggle, windowCheck, clear, consolePane, browserPane, buttons},
+        console = std::make_unique<CommandConsole>(
+            settings, ftp, responseWindow,
+            CommandConsole::Widgets{commandLine, toggle, windowCheck, clear, consolePane, browserPane, buttons},
             &window);
-        CCommandConsole::Hooks hooks;
+        CommandConsole::Hooks hooks;
         hooks.refreshLists = [this](bool u, bool g, bool c) { refreshed.push_back({u, g, c, 0}); };
         hooks.fillPages = [this](bool u, bool g, int type) { filled.push_back({u, g, false, type}); };
         hooks.browserName = [] { return std::string("Some.Release-GRP"); };
@@ -80,17 +80,17 @@ struct Console
     }
 
     AppSettings settings;
-    CFtpControl ftp;
-    CResponseWnd responseWnd;
+    FtpControl ftp;
+    ResponseWindow responseWindow;
     QWidget window;
     QComboBox* commandLine = new QComboBox(&window);
     QPushButton* toggle = new QPushButton(&window);
     QCheckBox* windowCheck = new QCheckBox(QStringLiteral("Window"), &window);
     QPushButton* clear = new QPushButton(QStringLiteral("Clear Window"), &window);
-    CReplyPaneWidget* consolePane = new CReplyPaneWidget(&window);
-    CReplyPaneWidget* browserPane = new CReplyPaneWidget(&window);
-    CCommandButtonBar* buttons = new CCommandButtonBar(&window);
-    std::unique_ptr<CCommandConsole> console;
+    ReplyPaneWidget* consolePane = new ReplyPaneWidget(&window);
+    ReplyPaneWidget* browserPane = new ReplyPaneWidget(&window);
+    CommandButtonBar* buttons = new CommandButtonBar(&window);
+    std::unique_ptr<CommandConsole> console;
     std::vector<Call> refreshed;
     std::vector<Call> filled;
     int lowerTab = 0;
@@ -183,7 +183,7 @@ private slots:
         c.Type(QStringLiteral("gadduser staff newbie secret"));
         c.console->SendTypedCommand();
         QCOMPARE(c.refreshed, (std::vector<Call>{{true, true, true, 0}}));
-        QCOMPARE(c.filled, (std::vector<Call>{{true, true, false, CFtpControl::kGlFtpd}}));
+        QCOMPARE(c.filled, (std::vector<Call>{{true, true, false, FtpControl::kGlFtpd}}));
         QCOMPARE(m_sim->NewCommands(), QStringList{QStringLiteral("SITE gadduser staff newbie ********")});
 
         c.refreshed.clear();
@@ -191,7 +191,7 @@ private slots:
         c.Type(QStringLiteral("grpadd crew"));
         c.console->SendTypedCommand();
         QCOMPARE(c.refreshed, (std::vector<Call>{{false, true, false, 0}}));
-        QCOMPARE(c.filled, (std::vector<Call>{{false, true, false, CFtpControl::kGlFtpd}}));
+        QCOMPARE(c.filled, (std::vector<Call>{{false, true, false, FtpControl::kGlFtpd}}));
 
         // RAW mode never refreshes.
         c.refreshed.clear();
@@ -266,7 +266,7 @@ private slots:
         WriteConfigFile(QStringLiteral("loop"), "SITE TIME\n@loop\n");
         SetButton(1, "@loop");
         c.buttons->PlainButton(1)->click();
-        QCOMPARE(m_sim->NewCommands(), QStringList(CButtonCommand::kMaxFileDepth, QStringLiteral("SITE TIME")));
+        QCOMPARE(m_sim->NewCommands(), QStringList(ButtonCommand::kMaxFileDepth, QStringLiteral("SITE TIME")));
         const QString pane = c.consolePane->Text();
         QVERIFY2(pane.contains(QStringLiteral("\"loop\" not run")), qPrintable(pane.right(200)));
         // The line stands in red, as the connection's own failure lines do.
@@ -295,7 +295,7 @@ private slots:
         Console& c = *m_console;
         c.settings.buttonstyle = style;
         SetButton(3, "SITE TIME", "Time");
-        for (int n = 1; n <= CCommandButtonBar::kButtons; ++n) {
+        for (int n = 1; n <= CommandButtonBar::kButtons; ++n) {
             const bool used = n == 3;
             QCOMPARE(c.buttons->PlainButton(n)->isVisible(), used && !skinned);
             QCOMPARE(c.buttons->SkinnedButton(n)->isVisible(), used && skinned);
@@ -315,7 +315,7 @@ private slots:
         QString shown;
         script.Add([&shown](QWidget* modal) {
             QCOMPARE(modal->windowTitle(), QStringLiteral("Server Response"));
-            shown = static_cast<CResponseWnd*>(modal)->Text();
+            shown = static_cast<ResponseWindow*>(modal)->Text();
             static_cast<QDialog*>(modal)->close();
         });
         c.windowCheck->click();
@@ -327,7 +327,7 @@ private slots:
 
         // A double-click shows the whole pane.
         script.Add([&shown](QWidget* modal) {
-            shown = static_cast<CResponseWnd*>(modal)->Text();
+            shown = static_cast<ResponseWindow*>(modal)->Text();
             static_cast<QDialog*>(modal)->close();
         });
         QTest::mouseDClick(c.consolePane->viewport(), Qt::LeftButton);
@@ -381,4 +381,4 @@ private slots:
 };
 
 QTEST_MAIN(TestConsole)
-#include "tst_console.moc"
+#include "tst_CommandConsole.moc"

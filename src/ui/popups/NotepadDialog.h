@@ -7,11 +7,11 @@ struct AppSettings;
 class QPlainTextEdit;
 
 // "Command Builder": a plain text editor for the command files that button templates run with "@".
-class CNotepadDlg : public QDialog
+class NotepadDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CNotepadDlg(QWidget* parent = nullptr);
+    explicit NotepadDialog(QWidget* parent = nullptr);
 
     // Modal. The current file path is kept between runs of the same object.
     void Run(const AppSettings& settings);

@@ -1,4 +1,4 @@
-#include "ui/popups/NotepadDlg.h"
+#include "ui/popups/NotepadDialog.h"
 
 #include "store/AppSettings.h"
 #include "toolkit/ByteText.h"
@@ -21,7 +21,7 @@ const QString kAllFiles = QStringLiteral("All Files (*)");
 
 } // namespace
 
-CNotepadDlg::CNotepadDlg(QWidget* parent) : QDialog(parent), m_edit(new QPlainTextEdit(this))
+NotepadDialog::NotepadDialog(QWidget* parent) : QDialog(parent), m_edit(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Command Builder"));
     m_edit->setObjectName(QStringLiteral("builderEdit"));
@@ -30,12 +30,12 @@ CNotepadDlg::CNotepadDlg(QWidget* parent) : QDialog(parent), m_edit(new QPlainTe
 
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(QStringLiteral("File"));
-    file->addAction(QStringLiteral("New"), this, &CNotepadDlg::New)->setObjectName(QStringLiteral("newAction"));
-    file->addAction(QStringLiteral("Open"), this, &CNotepadDlg::Open)->setObjectName(QStringLiteral("openAction"));
-    file->addAction(QStringLiteral("Save As"), this, &CNotepadDlg::SaveAs)
+    file->addAction(QStringLiteral("New"), this, &NotepadDialog::New)->setObjectName(QStringLiteral("newAction"));
+    file->addAction(QStringLiteral("Open"), this, &NotepadDialog::Open)->setObjectName(QStringLiteral("openAction"));
+    file->addAction(QStringLiteral("Save As"), this, &NotepadDialog::SaveAs)
         ->setObjectName(QStringLiteral("saveAsAction"));
     file->addSeparator();
-    file->addAction(QStringLiteral("Exit"), this, &CNotepadDlg::reject)->setObjectName(QStringLiteral("exitAction"));
+    file->addAction(QStringLiteral("Exit"), this, &NotepadDialog::reject)->setObjectName(QStringLiteral("exitAction"));
 
     QDialogButtonBox* buttons = NamedWidgets::OkCancel(this);
 
@@ -46,7 +46,7 @@ CNotepadDlg::CNotepadDlg(QWidget* parent) : QDialog(parent), m_edit(new QPlainTe
     resize(560, 420);
 }
 
-void CNotepadDlg::Run(const AppSettings& settings)
+void NotepadDialog::Run(const AppSettings& settings)
 {
     SettingsLook::SetEditColours(m_edit, settings.controltextcolor, settings.controlbgcolor);
     m_modified = false;
@@ -54,13 +54,13 @@ void CNotepadDlg::Run(const AppSettings& settings)
     exec();
 }
 
-void CNotepadDlg::New()
+void NotepadDialog::New()
 {
     m_edit->clear();
     m_modified = false;
 }
 
-void CNotepadDlg::Open()
+void NotepadDialog::Open()
 {
     const QString path = FileDialog::open(this, QStringLiteral("Open"), m_path, kAllFiles);
     if (path.isEmpty())
@@ -75,7 +75,7 @@ void CNotepadDlg::Open()
     m_modified = false;
 }
 
-bool CNotepadDlg::SaveAs()
+bool NotepadDialog::SaveAs()
 {
     const QString path = FileDialog::save(this, QStringLiteral("Save As"), m_path, kAllFiles);
     if (path.isEmpty())
@@ -84,7 +84,7 @@ bool CNotepadDlg::SaveAs()
     return Save();
 }
 
-bool CNotepadDlg::Save()
+bool NotepadDialog::Save()
 {
     // A builder that was never saved has no file yet: ask for one rather than dropping the text.
     if (m_path.isEmpty())
@@ -98,7 +98,7 @@ bool CNotepadDlg::Save()
     return true;
 }
 
-bool CNotepadDlg::MayClose(bool saveAs)
+bool NotepadDialog::MayClose(bool saveAs)
 {
     if (!m_modified)
         return true;
@@ -109,13 +109,13 @@ bool CNotepadDlg::MayClose(bool saveAs)
     return answer == QMessageBox::No;
 }
 
-void CNotepadDlg::accept()
+void NotepadDialog::accept()
 {
     if (MayClose(true))
         QDialog::accept();
 }
 
-void CNotepadDlg::reject()
+void NotepadDialog::reject()
 {
     if (MayClose(false))
         QDialog::reject();

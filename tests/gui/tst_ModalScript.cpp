@@ -48,4 +48,4 @@ private slots:
 };
 
 QTEST_MAIN(TestModalScript)
-#include "tst_modalscript.moc"
+#include "tst_ModalScript.moc"

@@ -1,4 +1,4 @@
-#include "ui/popups/PopupDlg.h"
+#include "ui/popups/PopupDialog.h"
 
 #include "store/AppSettings.h"
 #include "toolkit/NamedWidgets.h"
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CPopupDlg::CPopupDlg(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
+PopupDialog::PopupDialog(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
 {
     m_edit->setObjectName(QStringLiteral("inputEdit"));
     QDialogButtonBox* buttons = NamedWidgets::OkCancel(this);
@@ -20,7 +20,7 @@ CPopupDlg::CPopupDlg(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(th
     setMinimumWidth(360);
 }
 
-int CPopupDlg::Run(const QString& caption, const AppSettings& settings, const QString& text)
+int PopupDialog::Run(const QString& caption, const AppSettings& settings, const QString& text)
 {
     setWindowTitle(caption);
     SettingsLook::SetEditColours(m_edit, settings.controltextcolor, settings.controlbgcolor);

@@ -1,12 +1,12 @@
-#include "ui/sites/SiteManagerDlg.h"
+#include "ui/sites/SiteManagerDialog.h"
 
 #include "store/SiteRules.h"
 #include "store/SiteStore.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
 #include "ui/sites/DaemonCombo.h"
-#include "ui/sites/NewSiteDlg.h"
-#include "ui/sites/SiteNameDlg.h"
+#include "ui/sites/NewSiteDialog.h"
+#include "ui/sites/SiteNameDialog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -22,16 +22,16 @@ constexpr auto kYesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::
 
 } // namespace
 
-CSiteManagerDlg::CSiteManagerDlg(CSiteStore& store, QWidget* parent) : QDialog(parent), m_store(store)
+SiteManagerDialog::SiteManagerDialog(SiteStore& store, QWidget* parent) : QDialog(parent), m_store(store)
 {
-    setObjectName(QStringLiteral("siteManagerDlg"));
+    setObjectName(QStringLiteral("siteManagerDialog"));
     setWindowTitle(QStringLiteral("Site Manager"));
     BuildWidgets();
     FillList();
     ClearFields();
 }
 
-void CSiteManagerDlg::FillList()
+void SiteManagerDialog::FillList()
 {
     const QSignalBlocker blocker(m_siteList);
     m_siteList->clear();
@@ -45,7 +45,7 @@ void CSiteManagerDlg::FillList()
 
 // After a refill the working copy's row is marked again without reloading the fields, so edits that
 // were not applied stay in the form.
-void CSiteManagerDlg::Reselect()
+void SiteManagerDialog::Reselect()
 {
     const QSignalBlocker blocker(m_siteList);
     for (int i = 0; i < m_siteList->topLevelItemCount(); ++i) {
@@ -58,7 +58,7 @@ void CSiteManagerDlg::Reselect()
     m_siteList->clearSelection();
 }
 
-void CSiteManagerDlg::OnSelectionChanged()
+void SiteManagerDialog::OnSelectionChanged()
 {
     const QList<QTreeWidgetItem*> selected = m_siteList->selectedItems();
     if (selected.isEmpty())
@@ -67,7 +67,7 @@ void CSiteManagerDlg::OnSelectionChanged()
     ShowSite(m_working);
 }
 
-void CSiteManagerDlg::ShowSite(const SiteEntry& site)
+void SiteManagerDialog::ShowSite(const SiteEntry& site)
 {
     m_nameEdit->setText(ByteText::Decode(site.name));
     m_ipEdit->setText(ByteText::Decode(site.ip));
@@ -80,12 +80,12 @@ void CSiteManagerDlg::ShowSite(const SiteEntry& site)
     m_passiveCheckBox->setChecked(site.passive != 0);
 }
 
-void CSiteManagerDlg::ClearFields()
+void SiteManagerDialog::ClearFields()
 {
     ShowSite(SiteEntry{});
 }
 
-SiteEntry CSiteManagerDlg::ReadFields() const
+SiteEntry SiteManagerDialog::ReadFields() const
 {
     SiteEntry site;
     site.id = m_working.id;
@@ -101,7 +101,7 @@ SiteEntry CSiteManagerDlg::ReadFields() const
     return site;
 }
 
-void CSiteManagerDlg::OnApply()
+void SiteManagerDialog::OnApply()
 {
     if (!HasSelection())
         return;
@@ -117,7 +117,7 @@ void CSiteManagerDlg::OnApply()
     Reselect();
 }
 
-void CSiteManagerDlg::OnDelete()
+void SiteManagerDialog::OnDelete()
 {
     if (!HasSelection())
         return;
@@ -132,11 +132,11 @@ void CSiteManagerDlg::OnDelete()
     FillList();
 }
 
-void CSiteManagerDlg::OnCopy()
+void SiteManagerDialog::OnCopy()
 {
     if (!HasSelection())
         return;
-    CSiteNameDlg prompt(ByteText::Decode(m_working.name), this);
+    SiteNameDialog prompt(ByteText::Decode(m_working.name), this);
     if (prompt.exec() != QDialog::Accepted)
         return;
     SiteEntry copy = m_store.GetSiteById(m_working.id); // the stored values, not the edited fields
@@ -146,15 +146,15 @@ void CSiteManagerDlg::OnCopy()
     Reselect();
 }
 
-void CSiteManagerDlg::OnNewSite()
+void SiteManagerDialog::OnNewSite()
 {
-    CNewSiteDlg dialog(m_store, this);
+    NewSiteDialog dialog(m_store, this);
     dialog.exec();
     FillList();
     Reselect();
 }
 
-void CSiteManagerDlg::OnConnect()
+void SiteManagerDialog::OnConnect()
 {
     SiteEntry fields = ReadFields();
     if (fields.ftpd.empty()) {
@@ -171,7 +171,7 @@ void CSiteManagerDlg::OnConnect()
             return;
         antiIdle = false; // an entry that is not stored has no stored anti-idle value
         if (answer == QMessageBox::Yes) {
-            CSiteNameDlg prompt(ByteText::Decode(fields.ip), this);
+            SiteNameDialog prompt(ByteText::Decode(fields.ip), this);
             if (prompt.exec() != QDialog::Accepted)
                 return;
             fields.name = prompt.Name().toStdString();
@@ -195,7 +195,7 @@ void CSiteManagerDlg::OnConnect()
     QDialog::accept();
 }
 
-void CSiteManagerDlg::reject()
+void SiteManagerDialog::reject()
 {
     if (HasSelection()) {
         const SiteEntry fields = ReadFields();
