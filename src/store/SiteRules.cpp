@@ -1,5 +1,7 @@
 #include "store/SiteRules.h"
 
+#include "daemons/Daemon.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -18,9 +20,17 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
 
 std::vector<std::string> DaemonChoices(bool sorted)
 {
-    if (sorted)
-        return {"G6", "glFTPD", "IOFTPD", "RaidenFTPD"};
-    return {"glFTPD", "RaidenFTPD", "G6", "IOFTPD"};
+    std::vector<std::string> choices;
+    for (sitekeep::Daemon daemon : sitekeep::DaemonChoiceOrder())
+        choices.emplace_back(sitekeep::DaemonName(daemon));
+    if (sorted) {
+        std::sort(choices.begin(), choices.end(), [](const std::string& a, const std::string& b) {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+            });
+        });
+    }
+    return choices;
 }
 
 int FindDaemonChoice(const std::vector<std::string>& choices, const std::string& ftpd)

@@ -19,7 +19,7 @@ ConnectionManager::ConnectionManager(QWidget* window, FtpControl& ftp, AppSettin
 {
 }
 
-void ConnectionManager::SetListRefresher(int daemonType, ListRefresher refresher)
+void ConnectionManager::SetListRefresher(sitekeep::Daemon daemonType, ListRefresher refresher)
 {
     m_refreshers[daemonType] = std::move(refresher);
 }
@@ -42,7 +42,7 @@ bool ConnectionManager::QuickConnect()
 
 bool ConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
 {
-    const bool wasShowingPages = m_tabs.CurrentType() != FtpControl::kNotConnected;
+    const bool wasShowingPages = m_tabs.CurrentType() != sitekeep::Daemon::NotConnected;
     {
         const QString activity = QStringLiteral("Connecting to ") + ByteText::Decode(site.name) + QStringLiteral(" (") +
                                  ByteText::Decode(site.ip) + QStringLiteral(":") + ByteText::Decode(site.port) +
@@ -57,7 +57,7 @@ bool ConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
     }
     // A new connect drops the old connection first; when it fails, the old site's pages must not stay
     // on show as if still connected.
-    m_ftp.m_daemonType = FtpControl::kNotConnected;
+    m_ftp.m_daemonType = sitekeep::Daemon::NotConnected;
     if (wasShowingPages) {
         m_tabs.HidePages();
         emit disconnected();
@@ -67,12 +67,12 @@ bool ConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
 
 bool ConnectionManager::CompleteConnect()
 {
-    const int type = m_ftp.m_daemonType;
-    if (type == FtpControl::kGlFtpd || type == FtpControl::kRaidenFtpd || type == FtpControl::kIoFtpd) {
+    const sitekeep::Daemon type = m_ftp.m_daemonType;
+    if (sitekeep::HasUserPages(type)) {
         RefreshLists(true, true, false);
         if (m_ftp.m_connected)
             m_tabs.ShowPagesFor(type);
-    } else if (type == FtpControl::kG6) {
+    } else if (type == sitekeep::Daemon::G6) {
         m_tabs.ShowPagesFor(type);
     }
     if (!m_ftp.m_connected) {
@@ -90,7 +90,7 @@ void ConnectionManager::Disconnect()
                                   QStringLiteral("Disconnecting from ") + ByteText::Decode(m_ftp.m_siteName));
         m_ftp.Disconnect();
     }
-    m_ftp.m_daemonType = FtpControl::kNotConnected;
+    m_ftp.m_daemonType = sitekeep::Daemon::NotConnected;
     m_tabs.HidePages();
     emit disconnected();
 }

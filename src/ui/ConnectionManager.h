@@ -1,5 +1,6 @@
 #pragma once
 
+#include "daemons/Daemon.h"
 #include "store/SiteEntry.h"
 #include "store/SiteStore.h"
 
@@ -28,7 +29,7 @@ public:
 
     void SetWaitObserver(WaitObserver* observer) { m_waitObserver = observer; }
     // The data objects of a daemon's pages register how their lists are fetched.
-    void SetListRefresher(int daemonType, ListRefresher refresher);
+    void SetListRefresher(sitekeep::Daemon daemonType, ListRefresher refresher);
 
     // Each runs its window; when it ends with a connect request, connects and completes. True when
     // connected afterwards.
@@ -61,6 +62,6 @@ private:
     PageTabs& m_tabs;
     SiteStore m_store;
     WaitObserver* m_waitObserver = nullptr;
-    std::map<int, ListRefresher> m_refreshers;
+    std::map<sitekeep::Daemon, ListRefresher> m_refreshers;
     SiteEntry m_connectedSite;
 };

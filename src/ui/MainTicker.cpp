@@ -1,5 +1,6 @@
 #include "ui/MainTicker.h"
 
+#include "clock/SessionClock.h"
 #include "net/FtpControl.h"
 #include "store/AppSettings.h"
 #include "toolkit/ByteText.h"
@@ -9,8 +10,9 @@
 #include <QWidget>
 
 MainTicker::MainTicker(QWidget* window, QLineEdit* infoEdit, FtpControl& ftp, AppSettings& settings,
-                       const ElapsedCounter& clock, QObject* parent)
-    : QObject(parent), m_window(window), m_infoEdit(infoEdit), m_ftp(ftp), m_settings(settings), m_clock(clock)
+                       const ElapsedCounter& clock, const SessionClock& session, QObject* parent)
+    : QObject(parent), m_window(window), m_infoEdit(infoEdit), m_ftp(ftp), m_settings(settings), m_clock(clock),
+      m_session(session)
 {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &MainTicker::Tick);
@@ -39,8 +41,8 @@ void MainTicker::Tick()
 TitleValues MainTicker::Values() const
 {
     TitleValues v;
-    const ElapsedCounter::Fields online = m_ftp.m_onlineTime.Read();
-    const ElapsedCounter::Fields idle = m_ftp.m_idleTime.Read();
+    const ElapsedCounter::Fields online = m_session.m_onlineTime.Read();
+    const ElapsedCounter::Fields idle = m_session.m_idleTime.Read();
     const ElapsedCounter::Fields now = m_clock.Read();
     v.onlineMinute = online.minute;
     v.onlineSecond = online.second;

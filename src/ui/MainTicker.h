@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/AntiIdleCounter.h"
+#include "commands/AntiIdleCounter.h"
 #include "store/TitleText.h"
 
 #include <QObject>
@@ -10,6 +10,7 @@ struct AppSettings;
 class FtpControl;
 class WaitObserver;
 class ElapsedCounter;
+class SessionClock;
 class QLineEdit;
 class QWidget;
 
@@ -21,7 +22,7 @@ public:
     static constexpr const char* kIdleTitle = "Tarn Sitekeep %U Version: %V";
 
     MainTicker(QWidget* window, QLineEdit* infoEdit, FtpControl& ftp, AppSettings& settings,
-               const ElapsedCounter& clock, QObject* parent = nullptr);
+               const ElapsedCounter& clock, const SessionClock& session, QObject* parent = nullptr);
 
     void SetWaitObserver(const WaitObserver* observer) { m_waitObserver = observer; }
     void Start();
@@ -44,6 +45,7 @@ private:
     FtpControl& m_ftp;
     AppSettings& m_settings;
     const ElapsedCounter& m_clock;
+    const SessionClock& m_session;
     const WaitObserver* m_waitObserver = nullptr;
     AntiIdleCounter m_antiIdle;
     QTimer m_timer;

@@ -6,20 +6,19 @@
 #include <QTabWidget>
 #include <algorithm>
 
-PageTabs::PageTabs(QTabWidget* strip, QObject* parent)
-    : QObject(parent), m_strip(strip), m_currentType(FtpControl::kNotConnected)
+PageTabs::PageTabs(QTabWidget* strip, QObject* parent) : QObject(parent), m_strip(strip)
 {
     connect(m_strip, &QTabWidget::currentChanged, this, &PageTabs::OnTabChanged);
 }
 
-void PageTabs::AddPage(int daemonType, const QString& title, QWidget* page)
+void PageTabs::AddPage(sitekeep::Daemon daemonType, const QString& title, QWidget* page)
 {
     page->hide();
     page->setParent(m_strip);
     m_pages[daemonType].push_back(Entry{title, page});
 }
 
-void PageTabs::ShowPagesFor(int daemonType)
+void PageTabs::ShowPagesFor(sitekeep::Daemon daemonType)
 {
     HidePages();
     m_switching = true;
@@ -40,7 +39,7 @@ void PageTabs::HidePages()
         m_strip->removeTab(0);
         page->hide();
     }
-    m_currentType = FtpControl::kNotConnected;
+    m_currentType = sitekeep::Daemon::NotConnected;
     m_currentIndex = 0;
     m_switching = false;
 }
@@ -61,7 +60,7 @@ void PageTabs::OnTabChanged(int index)
     SelectPage(index);
 }
 
-void PageTabs::FillPages(bool users, bool groups, int daemonType)
+void PageTabs::FillPages(bool users, bool groups, sitekeep::Daemon daemonType)
 {
     for (const Entry& entry : m_pages[daemonType]) {
         if (auto* page = dynamic_cast<AdminPage*>(entry.page))
@@ -94,7 +93,7 @@ void PageTabs::StoreColumnWidths()
     ForEachAdminPage([](AdminPage& page) { page.StoreColumnWidths(); });
 }
 
-QStringList PageTabs::Titles(int daemonType) const
+QStringList PageTabs::Titles(sitekeep::Daemon daemonType) const
 {
     QStringList titles;
     if (auto it = m_pages.find(daemonType); it != m_pages.end()) {
@@ -104,7 +103,7 @@ QStringList PageTabs::Titles(int daemonType) const
     return titles;
 }
 
-QWidget* PageTabs::Page(int daemonType, const QString& title) const
+QWidget* PageTabs::Page(sitekeep::Daemon daemonType, const QString& title) const
 {
     if (auto it = m_pages.find(daemonType); it != m_pages.end()) {
         for (const Entry& entry : it->second) {

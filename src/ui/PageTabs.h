@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daemons/Daemon.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,26 +21,26 @@ class PageTabs : public QObject
 public:
     explicit PageTabs(QTabWidget* strip, QObject* parent = nullptr);
 
-    // Adds a page to the tab list of daemonType (a FtpControl daemon code). The page stays hidden
+    // Adds a page to the tab list of daemonType. The page stays hidden
     // until ShowPagesFor. A page may also implement AdminPage.
-    void AddPage(int daemonType, const QString& title, QWidget* page);
+    void AddPage(sitekeep::Daemon daemonType, const QString& title, QWidget* page);
 
-    void ShowPagesFor(int daemonType);
+    void ShowPagesFor(sitekeep::Daemon daemonType);
     void HidePages();
     // Selects tab index of the current type and gives its page the focus.
     void SelectPage(int index);
     // Refills the pages of daemonType from data already fetched.
-    void FillPages(bool users, bool groups, int daemonType);
+    void FillPages(bool users, bool groups, sitekeep::Daemon daemonType);
     // Every page that implements AdminPage re-applies its settings.
     void ReapplySettings();
     // Every page that implements AdminPage stores its column widths.
     void StoreColumnWidths();
 
-    int CurrentType() const { return m_currentType; }
+    sitekeep::Daemon CurrentType() const { return m_currentType; }
     int CurrentIndex() const { return m_currentIndex; }
-    QStringList Titles(int daemonType) const;
+    QStringList Titles(sitekeep::Daemon daemonType) const;
     // The page of daemonType registered under title, or nullptr.
-    QWidget* Page(int daemonType, const QString& title) const;
+    QWidget* Page(sitekeep::Daemon daemonType, const QString& title) const;
 
 private:
     struct Entry
@@ -51,8 +53,8 @@ private:
     template <typename Call> void ForEachAdminPage(Call call);
 
     QTabWidget* m_strip;
-    std::map<int, std::vector<Entry>> m_pages;
-    int m_currentType;
+    std::map<sitekeep::Daemon, std::vector<Entry>> m_pages;
+    sitekeep::Daemon m_currentType = sitekeep::Daemon::NotConnected;
     int m_currentIndex = 0;
     bool m_switching = false;
 };

@@ -1,5 +1,5 @@
-#include "net/ButtonCommand.h"
-#include "net/CommandTemplate.h"
+#include "commands/ButtonCommand.h"
+#include "commands/CommandTemplate.h"
 
 #include "support/TempDir.h"
 

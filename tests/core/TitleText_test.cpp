@@ -1,4 +1,4 @@
-#include "net/AntiIdleCounter.h"
+#include "commands/AntiIdleCounter.h"
 #include "store/TitleText.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,15 @@
-#include "net/TypedCommandRefresh.h"
+#include "commands/TypedCommandRefresh.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kNone = 100;
-constexpr int kGl = 101;
-constexpr int kRaiden = 102;
-constexpr int kIo = 103;
-constexpr int kG6 = 104;
+using sitekeep::Daemon;
+constexpr Daemon kNone = Daemon::NotConnected;
+constexpr Daemon kGl = Daemon::GlFtpd;
+constexpr Daemon kRaiden = Daemon::RaidenFtpd;
+constexpr Daemon kIo = Daemon::IoFtpd;
+constexpr Daemon kG6 = Daemon::G6;
 
 TEST(TypedCommandRefresh, RulesInOrder)
 {
@@ -16,7 +17,7 @@ TEST(TypedCommandRefresh, RulesInOrder)
     {
         const char* text;
         bool raw;
-        int daemon;
+        Daemon daemon;
         TypedCommandRefresh want;
     };
     const TypedCommandRefresh none{};

@@ -1,4 +1,4 @@
-#include "net/ButtonCommand.h"
+#include "commands/ButtonCommand.h"
 
 #include <filesystem>
 #include <fstream>

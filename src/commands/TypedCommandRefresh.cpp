@@ -1,22 +1,12 @@
-#include "net/TypedCommandRefresh.h"
+#include "commands/TypedCommandRefresh.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace {
+using sitekeep::Daemon;
+using sitekeep::HasUserPages;
 
-constexpr int kGlftpd = 101;
-constexpr int kRaidenftpd = 102;
-constexpr int kIoftpd = 103;
-
-bool HasUserPages(int daemonType)
-{
-    return daemonType == kGlftpd || daemonType == kRaidenftpd || daemonType == kIoftpd;
-}
-
-} // namespace
-
-TypedCommandRefresh TypedCommandRefreshFor(const std::string& text, bool rawMode, int daemonType)
+TypedCommandRefresh TypedCommandRefreshFor(const std::string& text, bool rawMode, Daemon daemonType)
 {
     TypedCommandRefresh result;
     if (rawMode)
@@ -31,7 +21,7 @@ TypedCommandRefresh TypedCommandRefreshFor(const std::string& text, bool rawMode
         result = {true, true, true, true, false, true, true, daemonType};
         result.fill = HasUserPages(daemonType);
     } else if (contains("grpadd")) {
-        result = {true, false, true, false, daemonType == kGlftpd, false, true, kGlftpd};
+        result = {true, false, true, false, daemonType == Daemon::GlFtpd, false, true, Daemon::GlFtpd};
     } else if (contains("adduser")) {
         result = {true, true, false, true, false, true, false, daemonType};
         result.fill = HasUserPages(daemonType);

@@ -1,4 +1,4 @@
-#include "net/AntiIdleCounter.h"
+#include "commands/AntiIdleCounter.h"
 
 bool AntiIdleCounter::Tick(int interval, const std::string& command)
 {

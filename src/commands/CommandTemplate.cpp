@@ -1,4 +1,4 @@
-#include "net/CommandTemplate.h"
+#include "commands/CommandTemplate.h"
 
 #include <array>
 #include <utility>

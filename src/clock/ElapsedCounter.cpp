@@ -1,4 +1,4 @@
-#include "net/ElapsedCounter.h"
+#include "clock/ElapsedCounter.h"
 
 #include <cstdio>
 #include <cstdlib>

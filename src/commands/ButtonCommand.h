@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/CommandTemplate.h"
+#include "commands/CommandTemplate.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daemons/Daemon.h"
+
 #include <string>
 
 // What the console must reload after a typed command: a command that adds, deletes or regroups users
@@ -13,11 +15,11 @@ struct TypedCommandRefresh
     bool fill = false; // FillPages(fillUsers, fillGroups, fillType)
     bool fillUsers = false;
     bool fillGroups = false;
-    int fillType = 0;
+    sitekeep::Daemon fillType = sitekeep::Daemon::NotConnected;
 
     bool operator==(const TypedCommandRefresh&) const = default;
 };
 
-// The refresh that the typed command text calls for. Only commands sent in SITE mode count; daemonType
-// is the connection's daemon code (100 none, 101 glFTPD, 102 RaidenFTPD, 103 ioFTPD, 104 G6).
-TypedCommandRefresh TypedCommandRefreshFor(const std::string& text, bool rawMode, int daemonType);
+// The refresh that the typed command text calls for. Only commands sent in SITE mode count; daemon is
+// the connection's daemon.
+TypedCommandRefresh TypedCommandRefreshFor(const std::string& text, bool rawMode, sitekeep::Daemon daemon);
