@@ -1,43 +1,68 @@
 #include "cli/CliCommands.h"
 
-#include <map>
+#include "daemons/Daemon.h"
 
-namespace {
-
-const std::map<std::string, std::string> kUsage = {
-    {"sites", "sitekeep-cli [--config-dir DIR] sites\n"
-              "  One line per stored site, in store order: id TAB name TAB host TAB port TAB user TAB daemon.\n"},
-    {"add-site", "sitekeep-cli [--config-dir DIR] add-site --name N --host H --port P --user U --daemon D\n"
-                 "             [--passive] [--anti-idle] [--path REMOTE]\n"
-                 "  Reads the password from the first line of standard input, adds the site and prints its id.\n"
-                 "  D is one of glFTPD, RaidenFTPD, G6, IOFTPD.\n"},
-    {"remove-site", "sitekeep-cli [--config-dir DIR] remove-site SITE\n  Removes a stored site.\n"},
-    {"run", "sitekeep-cli [--config-dir DIR] run [--raw] [--timeout S] SITE COMMAND...\n"
-            "  Logs on to SITE and sends each COMMAND as a SITE command (as it stands with --raw),\n"
-            "  printing each command (passwords masked) and every reply line; then QUIT.\n"},
-    {"play", "sitekeep-cli [--config-dir DIR] play [--timeout S] --site SITE [--site SITE]... COMMAND...\n"
-             "  Plays the SITE commands on each site in turn, each with its own logon and logoff;\n"
-             "  every reply line is prefixed with the site's name and \": \".\n"},
-    {"ls", "sitekeep-cli [--config-dir DIR] ls [--timeout S] SITE [PATH]\n"
-           "  Lists PATH (default: the site's remote path, else the login directory) as TSV:\n"
-           "  name TAB size TAB modified TAB day TAB owner TAB group TAB attributes; \"..\" first, then\n"
-           "  directories, then the other entries. Tabs, line breaks and backslashes in a cell are\n"
-           "  written as \\t, \\n, \\r and \\\\.\n"},
-    {"get", "sitekeep-cli [--config-dir DIR] get [--timeout S] SITE REMOTE LOCALDIR\n"
-            "  Downloads REMOTE as text (LF becomes CR LF) into LOCALDIR under its last name component.\n"},
-};
-
-} // namespace
-
-bool IsCommand(const std::string& command)
+std::string DaemonNameList()
 {
-    return kUsage.count(command) != 0;
+    std::string names;
+    for (sitekeep::Daemon daemon : sitekeep::DaemonChoiceOrder())
+        names += (names.empty() ? "" : ", ") + std::string(sitekeep::DaemonName(daemon));
+    return names;
+}
+
+const std::vector<CliCommand>& CliCommands()
+{
+    static const std::vector<CliCommand> commands = {
+        {"add-site",
+         "sitekeep-cli [--config-dir DIR] add-site --name N --host H --port P --user U --daemon D\n"
+         "             [--passive] [--anti-idle] [--path REMOTE]\n"
+         "  Reads the password from the first line of standard input, adds the site and prints its id.\n"
+         "  D is one of " +
+             DaemonNameList() + ".\n",
+         CmdAddSite},
+        {"get",
+         "sitekeep-cli [--config-dir DIR] get [--timeout S] SITE REMOTE LOCALDIR\n"
+         "  Downloads REMOTE as text (LF becomes CR LF) into LOCALDIR under its last name component.\n",
+         CmdGet},
+        {"ls",
+         "sitekeep-cli [--config-dir DIR] ls [--timeout S] SITE [PATH]\n"
+         "  Lists PATH (default: the site's remote path, else the login directory) as TSV:\n"
+         "  name TAB size TAB modified TAB day TAB owner TAB group TAB attributes; \"..\" first, then\n"
+         "  directories, then the other entries. Tabs, line breaks and backslashes in a cell are\n"
+         "  written as \\t, \\n, \\r and \\\\.\n",
+         CmdLs},
+        {"play",
+         "sitekeep-cli [--config-dir DIR] play [--timeout S] --site SITE [--site SITE]... COMMAND...\n"
+         "  Plays the SITE commands on each site in turn, each with its own logon and logoff;\n"
+         "  every reply line is prefixed with the site's name and \": \".\n",
+         CmdPlay},
+        {"remove-site", "sitekeep-cli [--config-dir DIR] remove-site SITE\n  Removes a stored site.\n", CmdRemoveSite},
+        {"run",
+         "sitekeep-cli [--config-dir DIR] run [--raw] [--timeout S] SITE COMMAND...\n"
+         "  Logs on to SITE and sends each COMMAND as a SITE command (as it stands with --raw),\n"
+         "  printing each command (passwords masked) and every reply line; then QUIT.\n",
+         CmdRun},
+        {"sites",
+         "sitekeep-cli [--config-dir DIR] sites\n"
+         "  One line per stored site, in store order: id TAB name TAB host TAB port TAB user TAB daemon.\n",
+         CmdSites},
+    };
+    return commands;
+}
+
+const CliCommand* FindCliCommand(const std::string& name)
+{
+    for (const CliCommand& command : CliCommands()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
 }
 
 std::string CommandUsage(const std::string& command)
 {
-    if (auto it = kUsage.find(command); it != kUsage.end())
-        return "usage: " + it->second;
+    if (const CliCommand* row = FindCliCommand(command))
+        return "usage: " + row->usage;
     std::string all = "usage: sitekeep-cli [--config-dir DIR] COMMAND [ARGS]\n"
                       "       sitekeep-cli --help | --version | COMMAND --help\n\n"
                       "SITE is a stored site's name, or \"#\" and its id. --timeout S bounds every wait for the\n"
@@ -45,7 +70,7 @@ std::string CommandUsage(const std::string& command)
                       "configuration directory.\n"
                       "Exit status: 0 every reply was 2xx, 1 a reply was not, 2 the connection or logon failed,\n"
                       "64 a usage error.\n\nCommands:\n";
-    for (const auto& [name, text] : kUsage)
-        all += "  " + text.substr(text.find('\n') + 1);
+    for (const CliCommand& row : CliCommands())
+        all += "  " + row.usage.substr(row.usage.find('\n') + 1);
     return all;
 }

@@ -15,6 +15,21 @@ int CmdPlay(CliContext& ctx, const std::vector<std::string>& args);
 int CmdLs(CliContext& ctx, const std::vector<std::string>& args);
 int CmdGet(CliContext& ctx, const std::vector<std::string>& args);
 
+// One row of the command table: the name typed, its usage text (first line the synopsis, then the
+// explanation) and the function that runs it.
+struct CliCommand
+{
+    std::string name;
+    std::string usage;
+    int (*handler)(CliContext& ctx, const std::vector<std::string>& args);
+};
+
+// Every command, in the order the program's usage lists them.
+const std::vector<CliCommand>& CliCommands();
+// The row of a command name, or nullptr.
+const CliCommand* FindCliCommand(const std::string& name);
+
 // The usage of one command, or of the whole program for an empty name.
 std::string CommandUsage(const std::string& command);
-bool IsCommand(const std::string& command);
+// The daemon names that --daemon accepts, joined by ", ".
+std::string DaemonNameList();

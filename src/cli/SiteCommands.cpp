@@ -1,13 +1,12 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliContext.h"
+#include "daemons/Daemon.h"
 
 #include <istream>
 #include <ostream>
 
 namespace {
-
-const char* const kDaemons[] = {"glFTPD", "RaidenFTPD", "G6", "IOFTPD"};
 
 void RefuseLineBreaks(const std::string& value, const std::string& what)
 {
@@ -53,11 +52,8 @@ int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
     if (site.name[0] == '#')
         throw UsageError("a site name must not start with '#', which marks an id");
     ParseNumber(site.port, 1, 65535, "--port");
-    bool known = false;
-    for (const char* d : kDaemons)
-        known = known || site.ftpd == d;
-    if (!known)
-        throw UsageError("--daemon must be one of glFTPD, RaidenFTPD, G6, IOFTPD, not '" + site.ftpd + "'");
+    if (sitekeep::DaemonFromName(site.ftpd) == sitekeep::Daemon::NotConnected)
+        throw UsageError("--daemon must be one of " + DaemonNameList() + ", not '" + site.ftpd + "'");
     for (const auto& [value, what] :
          {std::pair{site.name, "--name"}, {site.ip, "--host"}, {site.user, "--user"}, {site.defPath, "--path"}})
         RefuseLineBreaks(value, what);

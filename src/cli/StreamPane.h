@@ -4,13 +4,13 @@
 
 #include <ostream>
 
-// The CLI's reply pane: echoed commands and reply lines go to one stream as they arrive, the red
+// The CLI's reply pane: echoed commands and reply lines go to one stream as they arrive, the
 // failure lines to standard error.
 class StreamPane : public ReplyPane
 {
 public:
     StreamPane(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
-    void Append(const std::string& text, uint32_t colour, int windowBuffer) override;
+    void Append(const std::string& text, PaneRole role) override;
     void Clear() override {}
 
 private:

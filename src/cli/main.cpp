@@ -15,23 +15,6 @@ int Usage(const std::string& message, const std::string& command)
     return kExitUsage;
 }
 
-int Dispatch(CliContext& ctx, const std::string& command, const std::vector<std::string>& args)
-{
-    if (command == "sites")
-        return CmdSites(ctx, args);
-    if (command == "add-site")
-        return CmdAddSite(ctx, args);
-    if (command == "remove-site")
-        return CmdRemoveSite(ctx, args);
-    if (command == "run")
-        return CmdRun(ctx, args);
-    if (command == "play")
-        return CmdPlay(ctx, args);
-    if (command == "ls")
-        return CmdLs(ctx, args);
-    return CmdGet(ctx, args);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,7 +50,8 @@ int main(int argc, char** argv)
     if (i >= args.size())
         return Usage("missing command", "");
     const std::string command = args[i];
-    if (!IsCommand(command))
+    const CliCommand* row = FindCliCommand(command);
+    if (!row)
         return Usage("unknown command '" + command + "'", "");
     std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
     for (const std::string& a : rest) {
@@ -80,7 +64,7 @@ int main(int argc, char** argv)
     }
     CliContext ctx(configDir, std::cin, std::cout, std::cerr);
     try {
-        return Dispatch(ctx, command, rest);
+        return row->handler(ctx, rest);
     } catch (const UsageError& e) {
         return Usage(e.what(), command);
     }
