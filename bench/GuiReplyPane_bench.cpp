@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kLines = 100000;
-constexpr uint32_t kServerColour = 0x00800000;
 
 const std::vector<std::string>& ReplyLines()
 {
@@ -36,7 +35,7 @@ void AppendReplyLineByLine(benchmark::State& state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         for (const std::string& line : lines)
-            pane.Append(line, kServerColour, 500);
+            pane.Append(line, PaneRole::Reply);
         pane.Flush();
         pane.repaint();
         state.PauseTiming();
@@ -57,12 +56,12 @@ void AppendReplyToFullPane(benchmark::State& state)
     pane.resize(900, 400);
     pane.show();
     for (int i = 0; i < kLines / 2; ++i)
-        pane.Append(lines[static_cast<size_t>(i)], kServerColour, 500);
+        pane.Append(lines[static_cast<size_t>(i)], PaneRole::Reply);
     pane.Flush();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         for (const std::string& line : lines)
-            pane.Append(line, kServerColour, 500);
+            pane.Append(line, PaneRole::Reply);
         pane.Flush();
         pane.repaint();
         state.PauseTiming();

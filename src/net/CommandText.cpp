@@ -66,9 +66,13 @@ std::string NormaliseSiteCommand(std::string_view command)
     return "SITE " + std::string(command);
 }
 
-bool HasLineBreak(std::string_view command)
+const char* SendRefusal(std::string_view command)
 {
-    return command.find_first_of("\r\n") != std::string_view::npos;
+    if (command.find_first_of("\r\n") != std::string_view::npos)
+        return kLineBreakRefused;
+    if (command.empty())
+        return kEmptyRefused;
+    return nullptr;
 }
 
 std::string MaskSecrets(std::string_view command)
@@ -109,6 +113,9 @@ std::string MaskSecrets(std::string_view command)
 int LeadingNumber(std::string_view text)
 {
     size_t i = 0;
+    // A port typed as " 21" is 21: blanks before the number are not part of it.
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';

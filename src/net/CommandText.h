@@ -11,9 +11,13 @@ namespace sitekeep {
 // An empty remainder gives an empty text.
 std::string NormaliseSiteCommand(std::string_view command);
 
-// True when the command holds a CR or an LF: written as it stands, the rest would reach the server as
-// a second command.
-bool HasLineBreak(std::string_view command);
+inline constexpr const char* kLineBreakRefused = "Command not sent: it contains a line break";
+inline constexpr const char* kEmptyRefused = "Command not sent: it is empty";
+
+// Why a command must not be sent, or nullptr when it may: an empty command writes nothing and would
+// wait for a reply that never comes, and with a CR or an LF the rest would reach the server as a second
+// command.
+const char* SendRefusal(std::string_view command);
 
 // The command as a pane or a list view may show it: the password of "PASS", of "CHPASS name password"
 // (glFTPD, RaidenFTPD), of "CHANGE name PASSWD password" (ioFTPD) and of "ADDUSER name password" and
@@ -22,8 +26,8 @@ bool HasLineBreak(std::string_view command);
 std::string MaskSecrets(std::string_view command);
 
 // The decimal number at the start of a text, with an optional sign, as a site record's port text is
-// read: '21' and '21x' give 21, a text that does not start with a number gives 0, and so does a
-// number too large for an int.
+// read: '21', ' 21' and '21x' give 21 (blanks and tabs before the number are skipped), a text that
+// does not start with a number gives 0, and so does a number too large for an int.
 int LeadingNumber(std::string_view text);
 
 } // namespace sitekeep

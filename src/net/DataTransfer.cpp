@@ -1,6 +1,5 @@
 #include "net/DataTransfer.h"
 
-#include "net/FtpControl.h"
 #include "net/PassiveAddress.h"
 
 #include <cerrno>
@@ -39,8 +38,8 @@ auto AppendTo(std::string& text)
 
 } // namespace
 
-DataTransfer::DataTransfer(FtpControl& control, bool showInConsole, bool showInBrowser)
-    : m_control(control), m_console(showInConsole), m_browser(showInBrowser), m_data(control.m_wait)
+DataTransfer::DataTransfer(TransferControl& control, bool showInConsole, bool showInBrowser)
+    : m_control(control), m_console(showInConsole), m_browser(showInBrowser), m_data(control.Wait())
 {
 }
 
@@ -52,104 +51,114 @@ DataTransfer::~DataTransfer()
         ::close(m_file);
 }
 
-bool DataTransfer::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory)
+TransferResult DataTransfer::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory)
 {
-    FtpControl& control = m_control;
-    control.m_fileText.clear();
+    TransferResult result;
     // The local file comes first: it exists, empty, even when the server then refuses the download.
     if (toFile) {
         const std::string path = sitekeep::LocalFilePath(localDirectory, remoteName);
         if (!path.empty())
             m_file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_file < 0) {
-            control.m_status = FtpControl::kNoLocalFile;
-            return false;
+            result.error = kNoLocalFile;
+            return result;
         }
     }
-    if (!control.m_connected || !control.Send("TYPE I", m_console, m_browser, false) || !PrepareAddress())
-        return false;
+    if (!m_control.Connected() || !m_control.Send("TYPE I", m_console, m_browser) || !PrepareAddress(result))
+        return result;
     if (toFile)
-        return Transfer("RETR " + remoteName, [this](std::string_view chunk) { return WriteToFile(chunk); });
-    return Transfer("RETR " + remoteName, AppendTo(control.m_fileText));
+        Transfer(
+            "RETR " + remoteName, [this](std::string_view chunk) { return WriteToFile(chunk); }, result);
+    else
+        Transfer("RETR " + remoteName, AppendTo(result.text), result);
+    return result;
 }
 
-bool DataTransfer::List()
+TransferResult DataTransfer::List()
 {
-    FtpControl& control = m_control;
-    control.m_listing.clear();
-    if (!control.m_connected || !PrepareAddress())
-        return false;
-    return Transfer("LIST -al", AppendTo(control.m_listing));
+    TransferResult result;
+    if (m_control.Connected() && PrepareAddress(result))
+        Transfer("LIST -al", AppendTo(result.text), result);
+    return result;
 }
 
-bool DataTransfer::PrepareAddress()
+bool DataTransfer::PrepareAddress(TransferResult& result)
 {
-    FtpControl& control = m_control;
-    if (control.m_passive) {
-        if (!control.Send("PASV", m_console, m_browser, false))
+    if (m_control.Passive()) {
+        if (!m_control.Send("PASV", m_console, m_browser))
             return false;
-        auto endpoint = sitekeep::ParsePassiveReply(control.m_status);
+        auto endpoint = sitekeep::ParsePassiveReply(m_control.LastLine());
         if (!endpoint)
-            return false; // m_status keeps the reply line
-        m_passiveHost = sitekeep::ChoosePassiveHost(endpoint->host, control.m_channel.PeerAddress());
+            return false; // the reply line says what came
+        m_passiveHost = sitekeep::ChoosePassiveHost(endpoint->host, m_control.PeerAddress());
         m_passivePort = endpoint->port;
         return true;
     }
-    control.m_status = FtpConnection::kNetworkError;
-    const std::string local = control.m_channel.LocalAddress();
+    result.error = kNetworkError;
+    const std::string local = m_control.LocalAddress();
     if (local.empty() || local.find(':') != std::string::npos)
         return false; // PORT can only name an IPv4 address
     int port = 0;
     m_listener = sitekeep::ListenTcp(port);
     if (m_listener < 0)
         return false;
-    return control.Send("PORT " + sitekeep::FormatPortArgument(local, port), m_console, m_browser, false);
+    result.error.clear();
+    return m_control.Send("PORT " + sitekeep::FormatPortArgument(local, port), m_console, m_browser);
 }
 
-bool DataTransfer::Transfer(const std::string& command, const Store& store)
+bool DataTransfer::AcceptData()
 {
-    FtpControl& control = m_control;
-    if (!control.WriteCommand(command))
+    // The first connection is the data connection, from wherever it comes: a site reached through a
+    // bouncer sends its data from the real site's address, which is not the control peer. The
+    // operator sees where it came from when that differs.
+    std::string from;
+    int fd = sitekeep::AcceptOne(m_listener, m_control.Wait(), from);
+    sitekeep::CloseSocket(m_listener);
+    if (fd < 0)
         return false;
-    if (control.m_passive) {
+    const std::string peer = m_control.PeerAddress();
+    if (from != peer)
+        m_control.Notice("Data connection from " + from + " (the server is " + peer + ")", m_console, m_browser);
+    m_data.Adopt(fd);
+    return true;
+}
+
+bool DataTransfer::Transfer(const std::string& command, const Store& store, TransferResult& result)
+{
+    if (!m_control.Write(command))
+        return false;
+    if (m_control.Passive()) {
         // Not checked here: a data connection that did not open shows up as no data, and the
         // server's replies say why.
         m_data.Open(m_passiveHost, m_passivePort);
     }
-    if (!control.ReadReply(m_console, m_browser) || control.m_replyClass != 1)
+    if (!m_control.ReadPreliminary(m_console, m_browser))
         return false;
 
     const char* failure = nullptr;
-    if (!control.m_passive) {
-        // Only the server may connect, and only for as long as a read may wait.
-        int fd = sitekeep::AcceptFrom(m_listener, control.m_channel.PeerAddress(), control.m_wait);
-        sitekeep::CloseSocket(m_listener);
-        if (fd < 0)
-            failure = FtpConnection::kNetworkError;
-        else
-            m_data.Adopt(fd);
-    }
+    if (!m_control.Passive() && !AcceptData())
+        failure = kNetworkError;
     char buffer[FtpChannel::kBufferSize];
     while (!failure) {
         size_t got = 0;
         FtpChannel::Status status = m_data.Receive(buffer, sizeof buffer, got);
         if (status == FtpChannel::Status::TimedOut)
-            failure = FtpConnection::kNetworkError;
+            failure = kNetworkError;
         if (status != FtpChannel::Status::Ok || got == 0)
             break; // the end of the data, or a receive error: the final reply tells
         // The data is taken as text: a zero byte ends its chunk.
         if (!store(std::string_view(buffer, ::strnlen(buffer, got))))
-            failure = FtpControl::kFileError;
+            failure = kFileError;
     }
     m_data.Close();
-    const bool finished = control.Send("", m_console, m_browser, false);
+    const bool finished = m_control.Send("", m_console, m_browser);
     if (failure) {
-        control.m_status = failure;
+        result.error = failure;
         return false;
     }
+    result.ok = finished;
     return finished;
 }
-
 bool DataTransfer::WriteToFile(std::string_view chunk)
 {
     std::string text;

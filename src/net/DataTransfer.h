@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-class FtpControl;
-
 namespace sitekeep {
 
 // The local file of a download: localDirectory followed by the last "/"-separated component of the
@@ -17,33 +15,74 @@ std::string LocalFilePath(const std::string& localDirectory, const std::string& 
 
 } // namespace sitekeep
 
-// One data transfer of FtpControl, from the PASV or PORT exchange to the final reply. The listening
-// socket, the data connection and the local file are its own and are closed when it ends, whatever
-// the outcome. After the preliminary 1xx reply the final reply is always read, even when receiving or
-// storing failed, so the control connection stays in step with the server.
+// What a data transfer hands back to its control connection.
+struct TransferResult
+{
+    bool ok = false;
+    // The received text when it was kept in memory (a listing, a file for the internal viewer).
+    std::string text;
+    // Why the transfer failed when no reply says it ("Network error", "File error", ...); empty when
+    // the connection's last reply line or error is the reason.
+    std::string error;
+};
+
+// The control connection as a data transfer uses it: the transfer's commands and replies on the control
+// channel, and the channel's addresses. Replies go to the panes that the flags name.
+class TransferControl
+{
+public:
+    virtual ~TransferControl() = default;
+    virtual bool Connected() const = 0;
+    virtual bool Passive() const = 0;
+    // An unrecorded command with its reply (an empty command only reads a reply); true on 2xx.
+    virtual bool Send(const std::string& command, bool showInConsole, bool showInBrowser) = 0;
+    // The transfer command itself, written without echo.
+    virtual bool Write(const std::string& command) = 0;
+    // Reads the preliminary reply; true when it came with class 1.
+    virtual bool ReadPreliminary(bool showInConsole, bool showInBrowser) = 0;
+    // The last reply line read.
+    virtual const std::string& LastLine() const = 0;
+    virtual std::string LocalAddress() const = 0;
+    virtual std::string PeerAddress() const = 0;
+    virtual const sitekeep::WaitPolicy& Wait() const = 0;
+    // A line of the program's own about the transfer.
+    virtual void Notice(const std::string& line, bool showInConsole, bool showInBrowser) = 0;
+};
+
+// One data transfer, from the PASV or PORT exchange to the final reply. The listening socket, the data
+// connection and the local file are its own and are closed when it ends, whatever the outcome. After
+// the preliminary 1xx reply the final reply is always read, even when receiving or storing failed, so
+// the control connection stays in step with the server.
 class DataTransfer
 {
 public:
-    DataTransfer(FtpControl& control, bool showInConsole, bool showInBrowser);
+    static constexpr const char* kNoLocalFile = "Unable to open file on local machine";
+    static constexpr const char* kFileError = "File error";
+    static constexpr const char* kNetworkError = "Network error";
+
+    DataTransfer(TransferControl& control, bool showInConsole, bool showInBrowser);
     ~DataTransfer();
     DataTransfer(const DataTransfer&) = delete;
     DataTransfer& operator=(const DataTransfer&) = delete;
 
-    // "TYPE I", PASV or PORT, "RETR remoteName"; into m_fileText, or into a local file with LF as CR LF.
-    bool Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory);
-    // PASV or PORT, "LIST -al"; the text into m_listing.
-    bool List();
+    // "TYPE I", PASV or PORT, "RETR remoteName"; the text in the result, or with toFile into a local
+    // file (created before anything is sent) with LF as CR LF.
+    TransferResult Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory);
+    // PASV or PORT, "LIST -al"; the listing text in the result.
+    TransferResult List();
 
 private:
     using Store = std::function<bool(std::string_view chunk)>;
 
-    bool PrepareAddress();
+    bool PrepareAddress(TransferResult& result);
     // Writes the transfer command, opens the data connection, reads the 1xx reply, receives every
     // chunk into store and reads the final reply.
-    bool Transfer(const std::string& command, const Store& store);
+    bool Transfer(const std::string& command, const Store& store, TransferResult& result);
+    // Takes the server's data connection in active mode.
+    bool AcceptData();
     bool WriteToFile(std::string_view chunk);
 
-    FtpControl& m_control;
+    TransferControl& m_control;
     bool m_console;
     bool m_browser;
     FtpChannel m_data;

@@ -22,20 +22,9 @@ bool FtpBatchControl::Connect(SiteEntry site)
     m_sitePrefix = site.name + ": ";
     m_passive = site.passive != 0;
 
-    if (!OpenControlChannel(site.ip, sitekeep::LeadingNumber(site.port))) {
-        ShowFailure(kConnectTimedOut);
+    const bool showWelcome = m_owner && m_owner->recorderWelcome == 1;
+    if (!LogOnChannel(site.ip, sitekeep::LeadingNumber(site.port), site.user, site.passw, "", showWelcome))
         return false;
-    }
-    if (!Execute("", false, false)) {
-        ShowFailure(kConnectRefused);
-        CloseControlChannel();
-        return false;
-    }
-    bool showWelcome = m_owner && m_owner->recorderWelcome == 1;
-    if (!RunLogonSequence(site.user, site.passw, "", showWelcome)) {
-        CloseControlChannel();
-        return false;
-    }
     m_connected = true;
     return true;
 }
@@ -70,20 +59,10 @@ bool FtpBatchControl::SendSiteCommand(std::string command, bool showInConsole, b
     return Execute(normalised, showInConsole, showInBrowser);
 }
 
-void FtpBatchControl::EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser)
+void FtpBatchControl::Echo(const std::string& line, PaneRole role, bool showInConsole, bool showInBrowser)
 {
-    if ((showInConsole || showInBrowser) && m_pane)
-        m_pane->Append(shown + "\n", OwnTextColour(), WindowBuffer());
-}
-
-void FtpBatchControl::EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser)
-{
-    if ((showInConsole || showInBrowser) && m_pane)
-        m_pane->Append(m_sitePrefix + line + "\n", ServerTextColour(), WindowBuffer());
-}
-
-void FtpBatchControl::ShowFailure(const std::string& text)
-{
-    if (m_pane)
-        m_pane->Append(text + "\n", kRed, 0);
+    if (!m_pane || !(showInConsole || showInBrowser))
+        return;
+    // Reply lines carry the site's name, since one pane shows the replies of one site after another.
+    m_pane->Append((role == PaneRole::Reply ? m_sitePrefix + line : line) + "\n", role);
 }

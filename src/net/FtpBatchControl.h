@@ -29,9 +29,7 @@ public:
     const std::string& SitePrefix() const { return m_sitePrefix; }
 
 protected:
-    void EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser) override;
-    void EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser) override;
-    void ShowFailure(const std::string& text) override;
+    void Echo(const std::string& line, PaneRole role, bool showInConsole, bool showInBrowser) override;
 
 private:
     void DisconnectNow();

@@ -50,21 +50,6 @@ bool FtpConnection::DebugFlag() const
     return m_owner && m_owner->debug;
 }
 
-uint32_t FtpConnection::OwnTextColour() const
-{
-    return m_owner ? m_owner->owntextcolor : 0;
-}
-
-uint32_t FtpConnection::ServerTextColour() const
-{
-    return m_owner ? m_owner->servertextcolor : 0;
-}
-
-int FtpConnection::WindowBuffer() const
-{
-    return m_owner ? m_owner->windowbuffer : 0;
-}
-
 bool FtpConnection::OpenControlChannel(const std::string& host, int port)
 {
     m_status = kNoSocket;
@@ -116,7 +101,7 @@ bool FtpConnection::ReadReplyLine(bool showInConsole, bool showInBrowser)
         Abandon();
         return false;
     }
-    EchoReplyLine(m_status, showInConsole, showInBrowser);
+    Echo(m_status, PaneRole::Reply, showInConsole, showInBrowser);
     return true;
 }
 
@@ -142,10 +127,8 @@ bool FtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
 bool FtpConnection::WriteCommand(const std::string& command)
 {
     // Every path to the server passes here, the logon and the transfer commands too.
-    if (sitekeep::HasLineBreak(command)) {
-        m_status = kLineBreakRefused;
+    if (!CheckSendable(command))
         return false;
-    }
     OnCommandWritten();
     m_status = kNetworkError;
     FtpChannel::Status status = m_channel.Write(command + "\r\n");
@@ -160,11 +143,32 @@ bool FtpConnection::Execute(const std::string& command, bool showInConsole, bool
         if (!CheckSendable(command))
             return false;
         if (showInConsole || showInBrowser)
-            EchoCommand(sitekeep::MaskSecrets(command), showInConsole, showInBrowser);
+            Echo(sitekeep::MaskSecrets(command), PaneRole::Command, showInConsole, showInBrowser);
         if (!WriteCommand(command))
             return false;
     }
     return ReadReply(showInConsole, showInBrowser) && m_replyClass == 2;
+}
+
+bool FtpConnection::LogOnChannel(const std::string& host, int port, const std::string& user,
+                                 const std::string& password, const std::string& account, bool showReplies)
+{
+    if (!OpenControlChannel(host, port)) {
+        // Said whatever made the channel fail: name lookup, refusal or time-out.
+        ShowFailure(kConnectTimedOut);
+        return false;
+    }
+    // The greeting: an empty command writes nothing and reads one reply, shown nowhere.
+    if (!Execute("", false, false)) {
+        ShowFailure(kConnectRefused);
+        CloseControlChannel();
+        return false;
+    }
+    if (!RunLogonSequence(user, password, account, showReplies)) {
+        CloseControlChannel();
+        return false;
+    }
+    return true;
 }
 
 bool FtpConnection::RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
@@ -188,12 +192,8 @@ bool FtpConnection::RunLogonSequence(const std::string& user, const std::string&
 
 bool FtpConnection::CheckSendable(const std::string& command)
 {
-    if (sitekeep::HasLineBreak(command)) {
-        m_status = kLineBreakRefused;
-        return false;
-    }
-    if (command.empty()) {
-        m_status = kEmptyRefused;
+    if (const char* refusal = sitekeep::SendRefusal(command)) {
+        m_status = refusal;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/FtpChannel.h"
+#include "net/ReplyPane.h"
 #include "net/SocketIo.h"
 
 #include <chrono>
@@ -12,8 +13,8 @@
 struct AppSettings;
 
 // What the control connection and the recorder's batch connection share: the channel, the reply
-// reading with RFC 959 multi-line framing, command writing and the USER/PASS/ACCT logon. The two
-// subclasses decide where commands and reply lines are echoed.
+// reading with RFC 959 multi-line framing, command writing and the logon (open, greeting,
+// USER/PASS/ACCT). The two subclasses decide where commands and reply lines are echoed.
 //
 // Every operation blocks until the reply is complete, but no wait is unbounded: connecting gives up
 // after the connect timeout, a read after the inactivity timeout, and a reply line over 64 KiB or a
@@ -28,16 +29,13 @@ public:
     static constexpr const char* kConnectTimedOut = "Connection failed (Connection timed out)";
     static constexpr const char* kConnectRefused = "Connection failed (Connection refused)";
     static constexpr const char* kConnectionLost = "Connection closed (no complete reply from server)";
-    static constexpr const char* kLineBreakRefused = "Command not sent: it contains a line break";
-    static constexpr const char* kEmptyRefused = "Command not sent: it is empty";
-    static constexpr uint32_t kRed = 0x000000FF; // 0x00BBGGRR
     static constexpr size_t kMaxReply = 64 * 1024 * 1024;
 
     virtual ~FtpConnection();
     FtpConnection(const FtpConnection&) = delete;
     FtpConnection& operator=(const FtpConnection&) = delete;
 
-    // The settings record: "debug", the colours, "windowbuffer" and the recording flag are read from it.
+    // The settings record: "debug", the recorder's flags and the recording flag are read from it.
     void SetOwner(AppSettings* owner) { m_owner = owner; }
     // Called at least every 100 ms while an operation waits for the network. While it runs, every
     // further operation on this connection is refused (returns false at once).
@@ -84,21 +82,21 @@ protected:
     // Echoes and writes command (an empty one writes nothing and only reads) and reads the reply.
     // True when the reply class is 2.
     bool Execute(const std::string& command, bool showInConsole, bool showInBrowser);
-    // USER, then PASS and ACCT as long as the server answers 3xx. True when logged on.
-    bool RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
-                          bool showReplies);
+    // Opens the channel, reads the greeting and runs USER, then PASS and ACCT as long as the server
+    // answers 3xx; the logon commands are never echoed, so the password reaches no pane, and their
+    // replies are shown when showReplies is set. On failure the failure line is shown, the channel is
+    // closed and m_status says why. True when logged on; m_connected is left to the caller.
+    bool LogOnChannel(const std::string& host, int port, const std::string& user, const std::string& password,
+                      const std::string& account, bool showReplies);
     // False, with m_status saying why, for a command that must not be sent: empty, or with CR or LF.
     bool CheckSendable(const std::string& command);
 
     bool DebugFlag() const;
-    uint32_t OwnTextColour() const;
-    uint32_t ServerTextColour() const;
-    int WindowBuffer() const;
 
-    // Where the subclass shows things. shown is the command with its secrets masked.
-    virtual void EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser) = 0;
-    virtual void EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser) = 0;
-    virtual void ShowFailure(const std::string& text) = 0;
+    // Where the subclass shows things: role Command gets the command with its secrets masked, role
+    // Reply a reply line, role Failure (shown regardless of the two flags) a failure of the program.
+    virtual void Echo(const std::string& line, PaneRole role, bool showInConsole, bool showInBrowser) = 0;
+    void ShowFailure(const std::string& text) { Echo(text, PaneRole::Failure, true, true); }
     virtual void OnCommandWritten() {}
     // The channel has been closed because a reply could not be read to its end.
     virtual void OnConnectionLost() {}
@@ -110,6 +108,9 @@ protected:
 private:
     // Closes the channel after a failure that left a reply half read.
     void Abandon();
+    // USER, PASS, ACCT as the replies ask for them. True when logged on.
+    bool RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
+                          bool showReplies);
 
     bool m_busy = false;
 };

@@ -1,7 +1,6 @@
 #include "net/FtpControl.h"
 
 #include "net/CommandText.h"
-#include "net/DataTransfer.h"
 #include "net/ListingParser.h"
 #include "net/RecorderSink.h"
 #include "net/ReplyPane.h"
@@ -36,22 +35,8 @@ bool FtpControl::LogOn(const std::string& host, int port, const std::string& use
         DisconnectNow();
     m_siteName = siteName;
     m_defaultPath = defaultPath;
-
-    if (!OpenControlChannel(host, port)) {
-        ShowFailure(kConnectTimedOut);
-        m_siteName = kNoSiteName;
-        return false;
-    }
-    // The greeting: an empty command writes nothing and reads one reply, shown nowhere.
-    if (!Execute("", false, false)) {
-        ShowFailure(kConnectRefused);
-        CloseControlChannel();
-        m_siteName = kNoSiteName;
-        return false;
-    }
-    // Logon commands are written without echo, so the password never reaches a pane.
-    if (!RunLogonSequence(user, password, account, true)) {
-        CloseControlChannel();
+    // The console shows the logon replies; the commands are never echoed, so the password stays hidden.
+    if (!LogOnChannel(host, port, user, password, account, true)) {
         m_siteName = kNoSiteName;
         return false;
     }
@@ -59,24 +44,16 @@ bool FtpControl::LogOn(const std::string& host, int port, const std::string& use
     m_connected = true;
     if (!defaultPath.empty())
         Send("CWD " + defaultPath, true, true, false);
-    if (ftpd == "glFTPD") {
-        m_daemonType = kGlFtpd;
-    } else if (ftpd == "RaidenFTPD") {
-        m_daemonType = kRaidenFtpd;
-    } else if (ftpd == "IOFTPD") {
-        m_daemonType = kIoFtpd;
-    } else if (ftpd == "G6") {
-        m_daemonType = kG6;
-        // The recorder's commands are SITE commands of the other daemons.
-        if (m_owner)
-            m_owner->recording = 0;
-    }
+    const sitekeep::Daemon daemon = sitekeep::DaemonFromName(ftpd);
+    if (daemon != sitekeep::Daemon::NotConnected)
+        m_daemonType = daemon;
+    // The recorder's commands are SITE commands of the other daemons.
+    if (daemon == sitekeep::Daemon::G6 && m_owner)
+        m_owner->recording = 0;
     if (!m_connected)
         return false; // the CWD reply never came and the channel is gone
-    m_idleTime.Set(0);
-    m_onlineTime.Set(0);
-    m_idleTime.Start();
-    m_onlineTime.Start();
+    if (m_sessionObserver)
+        m_sessionObserver->LoggedOn();
     return true;
 }
 
@@ -106,10 +83,8 @@ void FtpControl::DisconnectNow()
 void FtpControl::ResetSession()
 {
     m_siteName = kNoSiteName;
-    m_onlineTime.Stop();
-    m_idleTime.Stop();
-    m_onlineTime.Set(0);
-    m_idleTime.Set(0);
+    if (m_sessionObserver)
+        m_sessionObserver->Ended();
 }
 
 bool FtpControl::SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser)
@@ -137,7 +112,6 @@ bool FtpControl::SendFromCaller(const std::string& command, bool showInConsole, 
     Operation operation(*this);
     if (!operation || !m_connected)
         return false;
-    // An empty command would write nothing and then wait for a reply that never comes.
     if (!CheckSendable(command))
         return false;
     return Send(command, showInConsole, showInBrowser, record);
@@ -147,10 +121,9 @@ bool FtpControl::Send(const std::string& command, bool showInConsole, bool showI
 {
     if (!m_connected)
         return false;
-    if (sitekeep::HasLineBreak(command)) {
-        m_status = kLineBreakRefused; // before the recorder could keep it
+    // Checked before the recorder could keep it; an empty command only reads a reply.
+    if (!command.empty() && !CheckSendable(command))
         return false;
-    }
     if (record && m_recorder && m_owner && m_owner->recording == 1)
         m_recorder->RecordCommand(command); // the real command: the recorder replays it
     if (DebugFlag())
@@ -158,31 +131,21 @@ bool FtpControl::Send(const std::string& command, bool showInConsole, bool showI
     return Execute(command, showInConsole, showInBrowser);
 }
 
-void FtpControl::EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser)
+void FtpControl::Echo(const std::string& line, PaneRole role, bool showInConsole, bool showInBrowser)
 {
+    // Failures are the console's alone.
+    if (role == PaneRole::Failure)
+        showInBrowser = false;
     if (showInConsole && m_consolePane)
-        m_consolePane->Append(shown + "\n", OwnTextColour(), WindowBuffer());
+        m_consolePane->Append(line + "\n", role);
     if (showInBrowser && m_browserPane)
-        m_browserPane->Append(shown + "\n", ServerTextColour(), WindowBuffer());
-}
-
-void FtpControl::EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser)
-{
-    if (showInConsole && m_consolePane)
-        m_consolePane->Append(line + "\n", ServerTextColour(), WindowBuffer());
-    if (showInBrowser && m_browserPane)
-        m_browserPane->Append(line + "\n", ServerTextColour(), WindowBuffer());
-}
-
-void FtpControl::ShowFailure(const std::string& text)
-{
-    if (m_consolePane)
-        m_consolePane->Append(text + "\n", kRed, 0);
+        m_browserPane->Append(line + "\n", role);
 }
 
 void FtpControl::OnCommandWritten()
 {
-    m_idleTime.Set(0);
+    if (m_sessionObserver)
+        m_sessionObserver->CommandWritten();
 }
 
 void FtpControl::OnConnectionLost()
@@ -190,13 +153,52 @@ void FtpControl::OnConnectionLost()
     ResetSession();
 }
 
+class FtpControl::TransferSteps : public TransferControl
+{
+public:
+    explicit TransferSteps(FtpControl& control) : m_control(control) {}
+
+    bool Connected() const override { return m_control.m_connected; }
+    bool Passive() const override { return m_control.m_passive; }
+    bool Send(const std::string& command, bool showInConsole, bool showInBrowser) override
+    {
+        return m_control.Send(command, showInConsole, showInBrowser, false);
+    }
+    bool Write(const std::string& command) override { return m_control.WriteCommand(command); }
+    bool ReadPreliminary(bool showInConsole, bool showInBrowser) override
+    {
+        return m_control.ReadReply(showInConsole, showInBrowser) && m_control.m_replyClass == 1;
+    }
+    const std::string& LastLine() const override { return m_control.m_status; }
+    std::string LocalAddress() const override { return m_control.m_channel.LocalAddress(); }
+    std::string PeerAddress() const override { return m_control.m_channel.PeerAddress(); }
+    const sitekeep::WaitPolicy& Wait() const override { return m_control.m_wait; }
+    void Notice(const std::string& line, bool showInConsole, bool showInBrowser) override
+    {
+        m_control.Echo(line, PaneRole::Reply, showInConsole, showInBrowser);
+    }
+
+private:
+    FtpControl& m_control;
+};
+
+bool FtpControl::TakeStatus(const TransferResult& result)
+{
+    if (!result.error.empty())
+        m_status = result.error;
+    return result.ok;
+}
+
 bool FtpControl::RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory)
 {
     Operation operation(*this);
     if (!operation)
         return false;
-    DataTransfer transfer(*this, DebugFlag(), true);
-    return transfer.Retrieve(remoteName, toFile, localDirectory);
+    TransferSteps steps(*this);
+    DataTransfer transfer(steps, DebugFlag(), true);
+    TransferResult result = transfer.Retrieve(remoteName, toFile, localDirectory);
+    m_fileText = std::move(result.text);
+    return TakeStatus(result);
 }
 
 bool FtpControl::ListDirectory(bool showInConsole)
@@ -204,8 +206,11 @@ bool FtpControl::ListDirectory(bool showInConsole)
     Operation operation(*this);
     if (!operation)
         return false;
-    DataTransfer transfer(*this, showInConsole || DebugFlag(), true);
-    if (!transfer.List())
+    TransferSteps steps(*this);
+    DataTransfer transfer(steps, showInConsole || DebugFlag(), true);
+    TransferResult result = transfer.List();
+    m_listing = std::move(result.text);
+    if (!TakeStatus(result))
         return false;
     sitekeep::ListingColumns columns = sitekeep::ParseListing(m_listing, static_cast<int64_t>(std::time(nullptr)));
     m_listAttributes = std::move(columns.attributes);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "net/ElapsedCounter.h"
+#include "daemons/Daemon.h"
+#include "net/DataTransfer.h"
 #include "net/FtpConnection.h"
+#include "net/SessionObserver.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,15 +21,6 @@ class FtpControl : public FtpConnection
 {
 public:
     static constexpr const char* kNoSiteName = "Tarn Sitekeep ";
-    static constexpr const char* kNoLocalFile = "Unable to open file on local machine";
-    static constexpr const char* kFileError = "File error";
-
-    // Daemon codes, from the site record's ftpd text.
-    static constexpr int kNotConnected = 100;
-    static constexpr int kGlFtpd = 101;
-    static constexpr int kRaidenFtpd = 102;
-    static constexpr int kIoFtpd = 103;
-    static constexpr int kG6 = 104;
 
     FtpControl();
     ~FtpControl() override; // closes the channel without QUIT
@@ -36,6 +28,8 @@ public:
     void SetConsolePane(ReplyPane* pane) { m_consolePane = pane; }
     void SetBrowserPane(ReplyPane* pane) { m_browserPane = pane; }
     void SetRecorder(RecorderSink* recorder) { m_recorder = recorder; }
+    // Told of the logon, of every command written and of the end of the session.
+    void SetSessionObserver(SessionObserver* observer) { m_sessionObserver = observer; }
 
     // Logs on to the site and changes to its default path. True when logged on.
     bool Connect(SiteEntry site);
@@ -76,25 +70,19 @@ public:
     std::vector<std::string> m_listTimes{""};
     int m_firstFileIndex = 1; // number of directory entries including ".."
     int m_entryCount = 1;     // number of entries including ".."
-    // The browser's sort state: last sorted column, one direction flag per column, current direction.
-    int m_sortColumn = 0;
-    std::array<bool, 7> m_sortAscending{};
-    bool m_sortDirection = false;
 
     std::string m_defaultPath;
-    int m_daemonType = kNotConnected;
-    ElapsedCounter m_onlineTime{ElapsedCounter::Kind::Stopwatch};
-    ElapsedCounter m_idleTime{ElapsedCounter::Kind::Stopwatch};
+    // Set at logon from the site's ftpd text; a text that names no daemon leaves it as it was.
+    sitekeep::Daemon m_daemonType = sitekeep::Daemon::NotConnected;
 
 protected:
-    void EchoCommand(const std::string& shown, bool showInConsole, bool showInBrowser) override;
-    void EchoReplyLine(const std::string& line, bool showInConsole, bool showInBrowser) override;
-    void ShowFailure(const std::string& text) override;
+    void Echo(const std::string& line, PaneRole role, bool showInConsole, bool showInBrowser) override;
     void OnCommandWritten() override;
     void OnConnectionLost() override;
 
 private:
-    friend class DataTransfer;
+    // The control side of a data transfer: its commands and replies, unrecorded.
+    class TransferSteps;
 
     bool LogOn(const std::string& host, int port, const std::string& user, const std::string& password,
                const std::string& account, const std::string& ftpd, const std::string& siteName,
@@ -107,8 +95,11 @@ private:
     bool SendFromCaller(const std::string& command, bool showInConsole, bool showInBrowser, bool record);
     // Back to Not connected after the channel is gone: name, counters.
     void ResetSession();
+    // The result of a transfer into m_status; true when it succeeded.
+    bool TakeStatus(const TransferResult& result);
 
     ReplyPane* m_consolePane = nullptr;
     ReplyPane* m_browserPane = nullptr;
     RecorderSink* m_recorder = nullptr;
+    SessionObserver* m_sessionObserver = nullptr;
 };

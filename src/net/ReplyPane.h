@@ -1,17 +1,24 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// An output pane to which the connection echoes commands and reply lines in a colour: the console
-// pane and the browser response pane. The GUI implements it with a text widget; the CLI prints; tests
-// capture.
+// What a line in an output pane is: a command the program sent, a line the server replied, or a
+// failure the program reports (shown in red). The pane decides how each looks.
+enum class PaneRole
+{
+    Command,
+    Reply,
+    Failure
+};
+
+// An output pane to which the connection echoes commands and reply lines: the console pane and the
+// browser response pane. The GUI implements it with a text widget that maps each role to a colour of
+// the settings; the CLI prints; tests capture.
 class ReplyPane
 {
 public:
     virtual ~ReplyPane() = default;
-    // colour is a settings colour value 0x00BBGGRR; windowBuffer is the "windowbuffer" setting (0 for
-    // the red failure lines). text is bytes as the server sent them and may hold several lines.
-    virtual void Append(const std::string& text, uint32_t colour, int windowBuffer) = 0;
+    // text is bytes as the server sent them and may hold several lines.
+    virtual void Append(const std::string& text, PaneRole role) = 0;
     virtual void Clear() = 0;
 };

@@ -150,7 +150,7 @@ int ListenTcp(int& port)
     return fd;
 }
 
-int AcceptFrom(int listener, const std::string& allowedPeer, const WaitPolicy& policy)
+int AcceptOne(int listener, const WaitPolicy& policy, std::string& peer)
 {
     auto deadline = Clock::now() + policy.inactivityTimeout;
     for (;;) {
@@ -163,9 +163,8 @@ int AcceptFrom(int listener, const std::string& allowedPeer, const WaitPolicy& p
                 continue;
             return -1;
         }
-        if (PeerAddress(fd) == allowedPeer)
-            return fd;
-        CloseSocket(fd); // someone else on the network guessed the port
+        peer = PeerAddress(fd);
+        return fd;
     }
 }
 

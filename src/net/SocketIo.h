@@ -41,10 +41,9 @@ int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool
 // Returns -1 on failure.
 int ListenTcp(int& port);
 
-// Accepts one connection that comes from allowedPeer (a numeric address as PeerAddress gives it),
-// waiting at most the inactivity timeout; connections from anywhere else are closed unread. Returns the
-// non-blocking socket, or -1.
-int AcceptFrom(int listener, const std::string& allowedPeer, const WaitPolicy& policy);
+// Accepts the first connection, from whatever address, waiting at most the inactivity timeout; peer
+// becomes the numeric address it came from. Returns the non-blocking socket, or -1.
+int AcceptOne(int listener, const WaitPolicy& policy, std::string& peer);
 
 // The numeric address of either end of a connected socket (an IPv4-mapped IPv6 address as dotted
 // IPv4); empty when it cannot be read.

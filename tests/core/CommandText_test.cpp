@@ -43,16 +43,23 @@ TEST(CommandText, PasswordsAreMaskedForDisplay)
         EXPECT_EQ(MaskSecrets(in), out) << in;
 }
 
-TEST(CommandText, LineBreaksAndLeadingNumbers)
+TEST(CommandText, RefusedCommands)
 {
-    EXPECT_TRUE(HasLineBreak("a\r\nb"));
-    EXPECT_TRUE(HasLineBreak("a\n"));
-    EXPECT_TRUE(HasLineBreak("\ra"));
-    EXPECT_FALSE(HasLineBreak("SITE WHO"));
-    EXPECT_EQ(LeadingNumber("21"), 21);
-    EXPECT_EQ(LeadingNumber("2121x"), 2121);
-    EXPECT_EQ(LeadingNumber("ftp"), 0);
-    EXPECT_EQ(LeadingNumber(""), 0);
-    EXPECT_EQ(LeadingNumber("-5"), -5);
-    EXPECT_EQ(LeadingNumber("99999999999"), 0);
+    EXPECT_STREQ(SendRefusal("a\r\nb"), kLineBreakRefused);
+    EXPECT_STREQ(SendRefusal("a\n"), kLineBreakRefused);
+    EXPECT_STREQ(SendRefusal("\ra"), kLineBreakRefused);
+    EXPECT_STREQ(SendRefusal(""), kEmptyRefused);
+    EXPECT_EQ(SendRefusal("SITE WHO"), nullptr);
+    EXPECT_EQ(SendRefusal(" "), nullptr); // a blank is a command the server may answer
+}
+
+TEST(CommandText, LeadingNumbers)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"21", 21},  {"2121x", 2121},   {"ftp", 0}, {"", 0},     {"-5", -5}, {"99999999999", 0},
+        {" 21", 21}, {"\t 2121", 2121}, {"  ", 0},  {" -5", -5}, // blanks typed before the number
+        {"2 1", 2},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(LeadingNumber(in), out) << '"' << in << '"';
 }

@@ -103,14 +103,15 @@ TEST_F(DataTransferTest, PassiveInsideAddressIsReplacedByTheControlPeer)
     EXPECT_TRUE(m_console.m_entries.empty());
 }
 
-TEST_F(DataTransferTest, ActiveListingAcceptsOnlyTheServer)
+TEST_F(DataTransferTest, ActiveDataFromAnotherAddressIsTakenAndNamed)
 {
+    // A site reached through a bouncer: the data connection comes from the real site (another
+    // loopback address here), not from the control peer.
     ScriptedFtpServer server;
-    int intruder = -1;
     server.Logon("bob", "secret").Active();
+    server.Expect("LIST -al").Reply("150 Opening data connection");
     server.Call([&] {
-        // Another host (another loopback address here) reaches the listening port first.
-        intruder = ::socket(AF_INET, SOCK_STREAM, 0);
+        int site = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in from{};
         from.sin_family = AF_INET;
         ::inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
@@ -118,23 +119,32 @@ TEST_F(DataTransferTest, ActiveListingAcceptsOnlyTheServer)
         to.sin_family = AF_INET;
         to.sin_port = htons(static_cast<uint16_t>(server.ActivePort()));
         ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-        if (::bind(intruder, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-            ::connect(intruder, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
-            ADD_FAILURE() << "the intruder could not connect";
+        const std::string listing = kListing;
+        if (::bind(site, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(site, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+            ::send(site, listing.data(), listing.size(), 0) != static_cast<ssize_t>(listing.size()))
+            ADD_FAILURE() << "the site could not send its data";
+        ::close(site);
     });
-    server.Expect("LIST -al").Reply("150 Opening data connection").SendData(kListing).Reply("226 Done");
+    server.Reply("226 Done");
     Connect(server, false);
     ASSERT_TRUE(m_ftp.ListDirectory(false)) << m_ftp.m_status;
     EXPECT_TRUE(server.Finish()) << server.Report();
-    // The client closed the intruder's connection without a byte.
-    char byte;
-    EXPECT_EQ(::recv(intruder, &byte, 1, MSG_DONTWAIT), 0);
-    ::close(intruder);
     EXPECT_EQ(m_ftp.m_entryCount, 4);
+    EXPECT_NE(m_browser.Text().find("Data connection from 127.0.0.2 (the server is 127.0.0.1)\n"), std::string::npos)
+        << m_browser.Text();
     const std::vector<std::string> commands = server.Commands();
     ASSERT_EQ(commands.size(), 4u);
     EXPECT_EQ(commands[2].substr(0, 15), "PORT 127,0,0,1,");
     EXPECT_EQ(commands[3], "LIST -al");
+
+    // From the control peer itself nothing is said.
+    ScriptedFtpServer direct;
+    direct.Logon("bob", "secret").Active().Expect("LIST -al").Reply("150 Here").SendData(kListing).Reply("226 Done");
+    Connect(direct, false);
+    ASSERT_TRUE(m_ftp.ListDirectory(false)) << m_ftp.m_status;
+    EXPECT_TRUE(direct.Finish()) << direct.Report();
+    EXPECT_EQ(m_browser.Text().find("Data connection from"), std::string::npos);
 }
 
 TEST_F(DataTransferTest, RetrieveToFileUsesTheLastNameComponentAndCrLf)

@@ -69,8 +69,8 @@ TEST_F(FtpBatchControlTest, TwoSitesEachWithTheirOwnLogonAndPrefix)
                              "SITE CHGRP bob staff\n"
                              "beta: 550 No such group\n"
                              "beta: 221 See you\n");
-    EXPECT_EQ(m_pane.m_entries[2].colour, m_settings.owntextcolor);
-    EXPECT_EQ(m_pane.m_entries[3].colour, m_settings.servertextcolor);
+    EXPECT_EQ(m_pane.m_entries[2].role, PaneRole::Command);
+    EXPECT_EQ(m_pane.m_entries[3].role, PaneRole::Reply);
 }
 
 TEST_F(FtpBatchControlTest, WelcomeAndQuitRepliesFollowTheSettings)
@@ -103,7 +103,7 @@ TEST_F(FtpBatchControlTest, FailedConnectsShowTheirRedLines)
     refusing.Start();
     EXPECT_FALSE(m_batch.Connect(Site("alpha", refusing.Port(), "amy")));
     EXPECT_EQ(m_pane.Text(), "Connection failed (Connection refused)\n");
-    EXPECT_EQ(m_pane.m_entries.back().colour, FtpConnection::kRed);
+    EXPECT_EQ(m_pane.m_entries.back().role, PaneRole::Failure);
     EXPECT_TRUE(refusing.Finish()) << refusing.Report(); // channel closed at once
     EXPECT_FALSE(m_batch.SendSiteCommand("WHO", true, true));
 

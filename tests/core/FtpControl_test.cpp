@@ -1,3 +1,4 @@
+#include "clock/SessionClock.h"
 #include "net/FtpControl.h"
 #include "net/RecorderSink.h"
 #include "store/AppSettings.h"
@@ -57,6 +58,7 @@ protected:
         m_ftp.SetBrowserPane(&m_browser);
         m_ftp.SetRecorder(&m_recorder);
         m_ftp.SetTimeouts(2s, 400ms);
+        m_ftp.SetSessionObserver(&m_session);
     }
 
     // Logs on to the server after its script has been written.
@@ -70,6 +72,7 @@ protected:
     CapturePane m_console;
     CapturePane m_browser;
     Recorder m_recorder;
+    SessionClock m_session;
     FtpControl m_ftp;
 };
 
@@ -150,15 +153,13 @@ TEST_F(FtpControlTest, SendOperationsNormaliseRecordAndEcho)
     EXPECT_TRUE(server.Finish()) << server.Report();
 
     EXPECT_EQ(m_recorder.m_commands, (std::vector<std::string>{"SITE who", "SITE nuke x 3", "CWD /x"}));
-    // Console: own command in "owntextcolor", reply in "servertextcolor"; browser: both in the server colour.
     ASSERT_EQ(m_console.m_entries.size(), 2u);
     EXPECT_EQ(m_console.m_entries[0].text, "SITE who\n");
-    EXPECT_EQ(m_console.m_entries[0].colour, m_settings.owntextcolor);
-    EXPECT_EQ(m_console.m_entries[0].windowBuffer, m_settings.windowbuffer);
+    EXPECT_EQ(m_console.m_entries[0].role, PaneRole::Command);
     EXPECT_EQ(m_console.m_entries[1].text, "200 a\n");
-    EXPECT_EQ(m_console.m_entries[1].colour, m_settings.servertextcolor);
+    EXPECT_EQ(m_console.m_entries[1].role, PaneRole::Reply);
     EXPECT_EQ(m_browser.Text(), "SITE nuke x 3\n200 b\n");
-    EXPECT_EQ(m_browser.m_entries[0].colour, m_settings.servertextcolor);
+    EXPECT_EQ(m_browser.m_entries[0].role, PaneRole::Command);
 }
 
 TEST_F(FtpControlTest, DebugFlagShowsEverythingInBothPanes)
@@ -207,8 +208,8 @@ TEST_F(FtpControlTest, LogonShowsRepliesButNeverItsCommandsOrTheGreeting)
     EXPECT_TRUE(m_ftp.m_connected);
     EXPECT_EQ(m_ftp.m_siteName, "alpha");
     EXPECT_EQ(m_ftp.m_defaultPath, "/site/incoming");
-    EXPECT_TRUE(m_ftp.m_onlineTime.IsRunning());
-    EXPECT_TRUE(m_ftp.m_idleTime.IsRunning());
+    EXPECT_TRUE(m_session.m_onlineTime.IsRunning());
+    EXPECT_TRUE(m_session.m_idleTime.IsRunning());
 }
 
 TEST_F(FtpControlTest, AccountAskedTwiceEndsTheLogon)
@@ -220,8 +221,8 @@ TEST_F(FtpControlTest, AccountAskedTwiceEndsTheLogon)
     EXPECT_TRUE(server.Finish()) << server.Report();
     EXPECT_EQ(m_ftp.m_status, "Unable to create socket");
     EXPECT_EQ(m_console.m_entries.back().text, "Unable to create socket\n");
-    EXPECT_EQ(m_console.m_entries.back().colour, FtpControl::kRed);
-    EXPECT_EQ(m_console.m_entries.back().windowBuffer, 0);
+    EXPECT_EQ(m_console.m_entries.back().role, PaneRole::Failure);
+    EXPECT_TRUE(m_browser.m_entries.empty()); // failures are the console's
     EXPECT_FALSE(m_ftp.m_connected);
     EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
 }
@@ -231,18 +232,20 @@ TEST_F(FtpControlTest, DaemonCodeComesFromTheExactFtpdText)
     struct Case
     {
         const char* ftpd;
-        int code; // after the logon; unknown texts keep the code of the previous one
+        sitekeep::Daemon daemon; // after the logon; unknown texts keep the daemon of the previous one
     };
     m_settings.recording = 1;
-    EXPECT_EQ(m_ftp.m_daemonType, 100);
-    for (const Case& c : {Case{"glftpd", 100}, Case{"glFTPD", 101}, Case{"RaidenFTPD", 102}, Case{"IOFTPD", 103},
-                          Case{"G6 ", 103}, Case{"G6", 104}}) {
+    using sitekeep::Daemon;
+    EXPECT_EQ(m_ftp.m_daemonType, Daemon::NotConnected);
+    for (const Case& c :
+         {Case{"glftpd", Daemon::NotConnected}, Case{"glFTPD", Daemon::GlFtpd}, Case{"RaidenFTPD", Daemon::RaidenFtpd},
+          Case{"IOFTPD", Daemon::IoFtpd}, Case{"G6 ", Daemon::IoFtpd}, Case{"G6", Daemon::G6}}) {
         SCOPED_TRACE(c.ftpd);
         ScriptedFtpServer server;
         server.Logon("bob", "secret").Expect("QUIT").Reply("221 Bye");
         ASSERT_TRUE(ConnectTo(server, Site(server.Port(), c.ftpd)));
-        EXPECT_EQ(m_ftp.m_daemonType, c.code);
-        EXPECT_EQ(m_settings.recording, c.code == 104 ? 0 : 1); // G6 switches recording off
+        EXPECT_EQ(m_ftp.m_daemonType, c.daemon);
+        EXPECT_EQ(m_settings.recording, c.daemon == Daemon::G6 ? 0 : 1); // G6 switches recording off
         m_ftp.Disconnect();
         EXPECT_TRUE(server.Finish()) << server.Report();
     }
@@ -261,12 +264,12 @@ TEST_F(FtpControlTest, DisconnectQuitsClearsThePanesAndStopsTheCounters)
     EXPECT_EQ(m_browser.m_clears, 1);
     EXPECT_TRUE(m_console.m_entries.empty());
     EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
-    EXPECT_FALSE(m_ftp.m_onlineTime.IsRunning());
-    EXPECT_EQ(m_ftp.m_onlineTime.Value(), 0);
+    EXPECT_FALSE(m_session.m_onlineTime.IsRunning());
+    EXPECT_EQ(m_session.m_onlineTime.Value(), 0);
     EXPECT_FALSE(m_ftp.SendCommand("NOOP", true, true)); // refused: not connected
 
     // A second Disconnect has nothing to do: no QUIT, no clearing.
-    m_console.Append("kept\n", 0, 0);
+    m_console.Append("kept\n", PaneRole::Reply);
     m_ftp.Disconnect();
     EXPECT_EQ(m_console.m_clears, 1);
     EXPECT_EQ(m_console.Text(), "kept\n");
@@ -279,7 +282,7 @@ TEST_F(FtpControlTest, UnreachableServerFailsWithTheConnectTexts)
     EXPECT_EQ(m_ftp.m_status, "Unable to connect to server");
     ASSERT_EQ(m_console.m_entries.size(), 1u);
     EXPECT_EQ(m_console.m_entries[0].text, "Connection failed (Connection timed out)\n");
-    EXPECT_EQ(m_console.m_entries[0].colour, 0x000000FFu);
+    EXPECT_EQ(m_console.m_entries[0].role, PaneRole::Failure);
     EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
 
     SiteEntry badPort = Site(0);
@@ -348,9 +351,9 @@ TEST_F(FtpControlTest, SilentServerFailsWithinTheTimeoutAndDropsTheConnection)
     EXPECT_EQ(m_ftp.m_status, "Network error");
     EXPECT_FALSE(m_ftp.m_connected);
     EXPECT_EQ(m_ftp.m_siteName, "Tarn Sitekeep ");
-    EXPECT_FALSE(m_ftp.m_onlineTime.IsRunning());
+    EXPECT_FALSE(m_session.m_onlineTime.IsRunning());
     EXPECT_EQ(m_console.m_entries.back().text, "Connection closed (no complete reply from server)\n");
-    EXPECT_EQ(m_console.m_entries.back().colour, FtpControl::kRed);
+    EXPECT_EQ(m_console.m_entries.back().role, PaneRole::Failure);
     EXPECT_TRUE(server.Finish()) << server.Report(); // the client closed its end
     EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER bob", "PASS secret", "SITE WHO"}));
 }

@@ -67,7 +67,7 @@ protected:
 TEST_F(FtpIntegrationTest, LogsOnSendsARawCommandAndDisconnects)
 {
     ASSERT_TRUE(m_ftp.Connect(Site(true))) << m_ftp.m_status;
-    EXPECT_EQ(m_ftp.m_daemonType, FtpControl::kGlFtpd);
+    EXPECT_EQ(m_ftp.m_daemonType, sitekeep::Daemon::GlFtpd);
     EXPECT_NE(m_console.Text().find("230 "), std::string::npos) << m_console.Text();
     EXPECT_EQ(m_console.Text().find(m_server->Password()), std::string::npos);
 

@@ -1,3 +1,4 @@
+#include "store/AppSettings.h"
 #include "ui/console/ReplyPaneWidget.h"
 
 #include <QScrollBar>
@@ -17,18 +18,33 @@ private:
     }
 
 private slots:
-    void serverTextStaysPlainInItsColour()
+    void serverTextStaysPlainInItsRolesColour()
     {
+        AppSettings settings;
+        settings.owntextcolor = 0x00FF0000;    // blue
+        settings.servertextcolor = 0x00000080; // dark red
         ReplyPaneWidget pane;
-        pane.Append("SITE WHO\n", 0x00FF0000, 500); // own colour: blue
-        pane.Append("200- <b>not bold</b> &amp; <img src=x>\n", 0x00000080, 500);
+        pane.SetSettings(&settings);
+        pane.Append("SITE WHO\n", PaneRole::Command);
+        pane.Append("200- <b>not bold</b> &amp; <img src=x>\n", PaneRole::Reply);
         // Bytes that are no UTF-8 are shown as Latin-1 instead of being dropped.
-        pane.Append(std::string("200 caf\xe9 ") + "\xc3\xa4" + "\n", 0x00000080, 500);
-        QCOMPARE(pane.Text(),
-                 QStringLiteral("SITE WHO\n200- <b>not bold</b> &amp; <img src=x>\n200 caf\u00e9 \u00c3\u00a4\n"));
+        pane.Append(std::string("200 caf\xe9 ") + "\xc3\xa4" + "\n", PaneRole::Reply);
+        pane.Append("Connection lost\n", PaneRole::Failure);
+        QCOMPARE(pane.Text(), QStringLiteral("SITE WHO\n200- <b>not bold</b> &amp; <img src=x>\n200 caf\u00e9 "
+                                             "\u00c3\u00a4\nConnection lost\n"));
         QCOMPARE(ColourAt(pane, 0), QColor(0, 0, 255));
         QCOMPARE(ColourAt(pane, 1), QColor(128, 0, 0));
+        QCOMPARE(ColourAt(pane, 3), QColor(255, 0, 0));
         QVERIFY(!pane.document()->toHtml().contains(QStringLiteral("<b>not")));
+
+        // The browser response pane shows its commands as replies; the colours follow the settings.
+        ReplyPaneWidget browser;
+        browser.SetSettings(&settings);
+        browser.SetCommandsAsReplies(true);
+        settings.servertextcolor = 0x0000FF00; // green
+        browser.Append("CWD /x\n", PaneRole::Command);
+        browser.Text();
+        QCOMPARE(ColourAt(browser, 0), QColor(0, 255, 0));
     }
 
     void manyLinesAreOneInsertionAndTheViewFollows()
@@ -38,7 +54,7 @@ private slots:
         pane.show();
         QSignalSpy changes(pane.document(), &QTextDocument::contentsChanged);
         for (int i = 0; i < 5000; ++i)
-            pane.Append("200- line " + std::to_string(i) + "\n", 0x00000080, 500);
+            pane.Append("200- line " + std::to_string(i) + "\n", PaneRole::Reply);
         QCOMPARE(changes.count(), 0); // nothing is inserted before the event loop runs
         QTRY_COMPARE(changes.count(), 1);
         QCOMPARE(pane.document()->blockCount(), 5001);
@@ -46,7 +62,7 @@ private slots:
         QCOMPARE(pane.verticalScrollBar()->value(), pane.verticalScrollBar()->maximum());
 
         // The pane keeps everything, whatever "windowbuffer" says; Clear drops what is still pending.
-        pane.Append("pending\n", 0, 1);
+        pane.Append("pending\n", PaneRole::Reply);
         pane.Clear();
         QCoreApplication::processEvents();
         QVERIFY(pane.Text().isEmpty());

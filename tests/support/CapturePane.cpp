@@ -2,9 +2,9 @@
 
 namespace sitekeep::test {
 
-void CapturePane::Append(const std::string& text, uint32_t colour, int windowBuffer)
+void CapturePane::Append(const std::string& text, PaneRole role)
 {
-    m_entries.push_back({text, colour, windowBuffer});
+    m_entries.push_back({text, role});
 }
 
 void CapturePane::Clear()

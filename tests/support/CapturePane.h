@@ -2,7 +2,6 @@
 
 #include "net/ReplyPane.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,10 @@ public:
     struct Entry
     {
         std::string text;
-        uint32_t colour;
-        int windowBuffer;
+        PaneRole role;
     };
 
-    void Append(const std::string& text, uint32_t colour, int windowBuffer) override;
+    void Append(const std::string& text, PaneRole role) override;
     void Clear() override;
 
     // Every text appended since the last Clear, joined.

@@ -1,5 +1,6 @@
 #include "ui/console/ReplyPaneWidget.h"
 
+#include "store/AppSettings.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/SettingsLook.h"
 
@@ -18,15 +19,17 @@ ReplyPaneWidget::ReplyPaneWidget(QWidget* parent) : QPlainTextEdit(parent)
     connect(&m_flushTimer, &QTimer::timeout, this, &ReplyPaneWidget::Flush);
 }
 
-void ReplyPaneWidget::Append(const std::string& text, uint32_t colour, int /*windowBuffer*/)
+void ReplyPaneWidget::Append(const std::string& text, PaneRole role)
 {
     if (text.empty())
         return;
     QString decoded = ByteText::Decode(text);
-    if (!m_pending.empty() && m_pending.back().colour == colour)
+    if (role == PaneRole::Command && m_commandsAsReplies)
+        role = PaneRole::Reply;
+    if (!m_pending.empty() && m_pending.back().role == role)
         m_pending.back().text += decoded;
     else
-        m_pending.push_back({std::move(decoded), colour});
+        m_pending.push_back({std::move(decoded), role});
     if (!m_flushTimer.isActive())
         m_flushTimer.start();
 }
@@ -41,7 +44,7 @@ void ReplyPaneWidget::Flush()
     cursor.beginEditBlock();
     for (const Pending& piece : m_pending) {
         QTextCharFormat format;
-        format.setForeground(SettingsLook::Colour(piece.colour));
+        format.setForeground(SettingsLook::Colour(Colour(piece.role)));
         // insertText never interprets markup; line feeds become new blocks.
         cursor.insertText(piece.text, format);
     }
@@ -50,6 +53,21 @@ void ReplyPaneWidget::Flush()
     // The view follows the end, as a terminal does, even when the operator had scrolled up.
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+uint32_t ReplyPaneWidget::Colour(PaneRole role) const
+{
+    static const AppSettings defaults;
+    const AppSettings& settings = m_settings ? *m_settings : defaults;
+    switch (role) {
+    case PaneRole::Command:
+        return settings.owntextcolor;
+    case PaneRole::Reply:
+        return settings.servertextcolor;
+    case PaneRole::Failure:
+        break;
+    }
+    return 0x000000FF; // red, as 0x00BBGGRR
 }
 
 QString ReplyPaneWidget::Text()

@@ -47,9 +47,10 @@ void ResponseWindow::Show(const QString& text, const AppSettings& settings, bool
     m_placementPending = true;
 
     m_edit->Clear();
+    m_edit->SetSettings(&settings);
     m_edit->SetBackgroundColour(settings.backgroundtextcolor);
     m_edit->setFont(SettingsLook::Font(settings.windowfont));
-    m_edit->Append(m_text.toStdString(), settings.servertextcolor, settings.windowbuffer);
+    m_edit->Append(m_text.toStdString(), PaneRole::Reply);
     m_edit->Flush();
     if (m_wholePane)
         m_edit->moveCursor(QTextCursor::Start);
