@@ -46,7 +46,7 @@ MainWindow::MainWindow(const std::string& configDirectory, const std::string& te
     m_tray = new MainTray(this, m_menus->TrayMenu(), this);
     m_waitObserver = new WaitObserver(
         this, [this] { return m_ftp.IsBusy(); }, this);
-    m_ticker = new MainTicker(this, m_layout->InfoEdit(), m_ftp, m_settings, m_clock, this);
+    m_ticker = new MainTicker(this, m_layout->InfoEdit(), m_ftp, m_settings, m_clock, m_session, this);
     m_ticker->SetWaitObserver(m_waitObserver);
     connect(m_waitObserver, &WaitObserver::waitEnded, this, &MainWindow::UpdateTitle);
 }
@@ -68,20 +68,28 @@ bool MainWindow::Initialise()
     m_clock.SetNow();
     m_clock.Start();
     UpdateTitle();
-    ApplyLook();
 
     m_ftp.SetOwner(&m_settings);
+    m_layout->ConsolePane()->SetSettings(&m_settings);
+    m_layout->BrowserPane()->SetSettings(&m_settings);
+    m_layout->BrowserPane()->SetCommandsAsReplies(true);
     m_ftp.SetConsolePane(m_layout->ConsolePane());
     m_ftp.SetBrowserPane(m_layout->BrowserPane());
-    m_ftp.m_sortColumn = 0;
-    m_ftp.m_sortAscending.fill(true);
     m_ftp.SetWaitObserver([this] { m_waitObserver->Tick(); });
+    m_ftp.SetSessionObserver(&m_session);
 
     m_pageTabs = new PageTabs(m_layout->PageTabs(), this);
     m_connections = new ConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
     m_connections->SetWaitObserver(m_waitObserver);
     ConnectMenus();
-    m_console = new MainConsole(*this);
+    CommandConsole::Hooks hooks;
+    hooks.refreshLists = [this](bool users, bool groups, bool credits) {
+        m_connections->RefreshLists(users, groups, credits);
+    };
+    hooks.fillPages = [this](bool users, bool groups, sitekeep::Daemon daemonType) {
+        m_pageTabs->FillPages(users, groups, daemonType);
+    };
+    m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
 
     if (!CheckStartPassword())
         return false;
@@ -96,14 +104,6 @@ void MainWindow::AfterShown()
 {
     if (m_settings.startwithsm == 1)
         OpenSiteManager();
-}
-
-void MainWindow::ApplyLook()
-{
-    m_layout->ConsolePane()->SetBackgroundColour(m_settings.backgroundtextcolor);
-    m_layout->BrowserPane()->SetBackgroundColour(m_settings.backgroundtextcolor);
-    m_layout->ConsolePane()->setFont(SettingsLook::Font(m_settings.mainfont));
-    m_layout->BrowserPane()->setFont(SettingsLook::Font(m_settings.bresponsefont));
 }
 
 bool MainWindow::CheckStartPassword()

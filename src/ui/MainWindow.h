@@ -1,6 +1,7 @@
 #pragma once
 
-#include "net/ElapsedCounter.h"
+#include "clock/ElapsedCounter.h"
+#include "clock/SessionClock.h"
 #include "net/FtpControl.h"
 #include "store/AppSettings.h"
 
@@ -63,7 +64,6 @@ protected:
 
 private:
     void ConnectMenus();
-    void ApplyLook();
     bool CheckStartPassword();
     void RestorePlacement();
     void Shutdown();
@@ -71,6 +71,7 @@ private:
     std::string m_configDirectory;
     AppSettings m_settings;
     bool m_oldFiles = false;
+    SessionClock m_session; // before the connection, which reports to it
     FtpControl m_ftp;
     ElapsedCounter m_clock{ElapsedCounter::Kind::Clock};
 

@@ -1,6 +1,6 @@
+#include "commands/ButtonCommand.h"
 #include "gui/support/ModalScript.h"
 #include "gui/support/Simulator.h"
-#include "net/ButtonCommand.h"
 #include "net/FtpControl.h"
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
@@ -27,7 +27,7 @@ namespace {
 struct Call
 {
     bool a, b, c;
-    int type;
+    sitekeep::Daemon type;
     bool operator==(const Call&) const = default;
 };
 
@@ -50,8 +50,10 @@ struct Console
             CommandConsole::Widgets{commandLine, toggle, windowCheck, clear, consolePane, browserPane, buttons},
             &window);
         CommandConsole::Hooks hooks;
-        hooks.refreshLists = [this](bool u, bool g, bool c) { refreshed.push_back({u, g, c, 0}); };
-        hooks.fillPages = [this](bool u, bool g, int type) { filled.push_back({u, g, false, type}); };
+        hooks.refreshLists = [this](bool u, bool g, bool c) {
+            refreshed.push_back({u, g, c, sitekeep::Daemon::NotConnected});
+        };
+        hooks.fillPages = [this](bool u, bool g, sitekeep::Daemon type) { filled.push_back({u, g, false, type}); };
         hooks.browserName = [] { return std::string("Some.Release-GRP"); };
         hooks.lowerTab = [this] { return lowerTab; };
         console->SetHooks(hooks);
@@ -182,16 +184,16 @@ private slots:
         Console& c = *m_console;
         c.Type(QStringLiteral("gadduser staff newbie secret"));
         c.console->SendTypedCommand();
-        QCOMPARE(c.refreshed, (std::vector<Call>{{true, true, true, 0}}));
-        QCOMPARE(c.filled, (std::vector<Call>{{true, true, false, FtpControl::kGlFtpd}}));
+        QCOMPARE(c.refreshed, (std::vector<Call>{{true, true, true, sitekeep::Daemon::NotConnected}}));
+        QCOMPARE(c.filled, (std::vector<Call>{{true, true, false, sitekeep::Daemon::GlFtpd}}));
         QCOMPARE(m_sim->NewCommands(), QStringList{QStringLiteral("SITE gadduser staff newbie ********")});
 
         c.refreshed.clear();
         c.filled.clear();
         c.Type(QStringLiteral("grpadd crew"));
         c.console->SendTypedCommand();
-        QCOMPARE(c.refreshed, (std::vector<Call>{{false, true, false, 0}}));
-        QCOMPARE(c.filled, (std::vector<Call>{{false, true, false, FtpControl::kGlFtpd}}));
+        QCOMPARE(c.refreshed, (std::vector<Call>{{false, true, false, sitekeep::Daemon::NotConnected}}));
+        QCOMPARE(c.filled, (std::vector<Call>{{false, true, false, sitekeep::Daemon::GlFtpd}}));
 
         // RAW mode never refreshes.
         c.refreshed.clear();
@@ -369,7 +371,7 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), c.consolePane->Text().toUtf8().replace("\n", "\r\n"));
 
-        c.browserPane->Append("browser line\n", 0, 500);
+        c.browserPane->Append("browser line\n", PaneRole::Reply);
         c.lowerTab = 1;
         c.clear->click();
         QVERIFY(c.browserPane->Text().isEmpty());

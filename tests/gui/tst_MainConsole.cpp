@@ -85,7 +85,7 @@ private slots:
     void enterSendsTheCommandLineAndRefreshesAfterUserCommands()
     {
         std::vector<std::array<bool, 3>> refreshed;
-        m_window->Connections()->SetListRefresher(FtpControl::kGlFtpd, [&](bool u, bool g, bool c) {
+        m_window->Connections()->SetListRefresher(sitekeep::Daemon::GlFtpd, [&](bool u, bool g, bool c) {
             refreshed.push_back({u, g, c});
             return true;
         });
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(actions.saveSessionBuffer->isEnabled());
         QVERIFY(actions.commandBuilder->isEnabled());
 
-        m_window->Layout()->ConsolePane()->Append("some text\n", 0, 500);
+        m_window->Layout()->ConsolePane()->Append("some text\n", PaneRole::Reply);
         FileDialog::clearShown();
         actions.saveSessionBuffer->trigger();
         QVERIFY(FileDialog::shown().first().fileName.startsWith(QStringLiteral("Sim.")));

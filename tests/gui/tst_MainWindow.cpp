@@ -196,11 +196,11 @@ private slots:
         QVERIFY(window.Initialise());
         window.show();
         // Stand-ins for the glFTPD pages that later work adds; the strip must show exactly these.
-        window.Pages()->AddPage(FtpControl::kGlFtpd, QStringLiteral("User functions"), new QWidget);
-        window.Pages()->AddPage(FtpControl::kGlFtpd, QStringLiteral("Group functions"), new QWidget);
-        window.Pages()->AddPage(FtpControl::kIoFtpd, QStringLiteral("User functions"), new QWidget);
+        window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
+        window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("Group functions"), new QWidget);
+        window.Pages()->AddPage(sitekeep::Daemon::IoFtpd, QStringLiteral("User functions"), new QWidget);
         QList<QList<bool>> refreshed;
-        window.Connections()->SetListRefresher(FtpControl::kGlFtpd, [&](bool users, bool groups, bool credits) {
+        window.Connections()->SetListRefresher(sitekeep::Daemon::GlFtpd, [&](bool users, bool groups, bool credits) {
             refreshed.append({users, groups, credits});
             return true;
         });
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(script.Answered(), 2);
 
         QVERIFY2(window.Ftp().m_connected, window.Ftp().m_status.c_str());
-        QCOMPARE(window.Ftp().m_daemonType, FtpControl::kGlFtpd);
+        QCOMPARE(window.Ftp().m_daemonType, sitekeep::Daemon::GlFtpd);
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Demo ][ Version: 0.9 ]"));
         QCOMPARE(TabTitles(window.Layout()->PageTabs()),
                  (QStringList{QStringLiteral("User functions"), QStringLiteral("Group functions")}));
@@ -238,7 +238,7 @@ private slots:
         window.Menus()->Actions().disconnect->trigger();
         QVERIFY(!window.Ftp().m_connected);
         QCOMPARE(window.Layout()->PageTabs()->count(), 0);
-        QCOMPARE(window.Ftp().m_daemonType, FtpControl::kNotConnected);
+        QCOMPARE(window.Ftp().m_daemonType, sitekeep::Daemon::NotConnected);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
     }
 

@@ -1,8 +1,8 @@
 #include "ui/console/CommandConsole.h"
 
-#include "net/ButtonCommand.h"
+#include "commands/ButtonCommand.h"
+#include "commands/TypedCommandRefresh.h"
 #include "net/FtpControl.h"
-#include "net/TypedCommandRefresh.h"
 #include "store/AppSettings.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/FileDialog.h"
@@ -139,7 +139,7 @@ void CommandConsole::RunButtonCommand(const std::string& commandTemplate, bool e
         m_ftp.SendCommand(command, echoConsole, echoBrowser);
         ShowReplyIfWanted();
     };
-    auto error = [this](const std::string& line) { m_widgets.consolePane->Append(line + "\n", FtpControl::kRed, 0); };
+    auto error = [this](const std::string& line) { m_widgets.consolePane->Append(line + "\n", PaneRole::Failure); };
     ButtonCommand(m_settings.programDirectory, std::move(context), ask, send, error).Run(commandTemplate);
 }
 

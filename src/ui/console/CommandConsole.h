@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daemons/Daemon.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -38,7 +40,7 @@ public:
     struct Hooks
     {
         std::function<void(bool users, bool groups, bool credits)> refreshLists;
-        std::function<void(bool users, bool groups, int daemonType)> fillPages;
+        std::function<void(bool users, bool groups, sitekeep::Daemon daemonType)> fillPages;
         std::function<std::string()> browserName;      // %B
         std::function<std::string()> selectedUser;     // %U
         std::function<std::string()> selectedMiscUser; // %MU

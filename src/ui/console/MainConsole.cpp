@@ -1,12 +1,8 @@
 #include "ui/console/MainConsole.h"
 
-#include "ui/ConnectionManager.h"
 #include "ui/MainLayout.h"
 #include "ui/MainMenus.h"
-#include "ui/MainWindow.h"
-#include "ui/PageTabs.h"
 #include "ui/console/CommandButtonBar.h"
-#include "ui/console/CommandConsole.h"
 #include "ui/console/ResponseWindow.h"
 #include "ui/popups/NotepadDialog.h"
 
@@ -18,32 +14,22 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-MainConsole::MainConsole(MainWindow& window)
-    : QObject(&window), m_window(window), m_responseWindow(new ResponseWindow(&window)),
-      m_buttons(new CommandButtonBar(window.Layout()->CommandButtonArea()))
+MainConsole::MainConsole(QWidget& window, MainLayout& layout, AppSettings& settings, FtpControl& ftp,
+                         const MainActions& actions, CommandConsole::Hooks hooks)
+    : QObject(&window), m_window(window), m_layout(layout), m_settings(settings),
+      m_responseWindow(new ResponseWindow(&window)), m_buttons(new CommandButtonBar(layout.CommandButtonArea()))
 {
-    MainLayout* layout = window.Layout();
     m_responseWindow->setObjectName(QStringLiteral("responseWindow"));
-    layout->CommandButtonLayout()->addWidget(m_buttons);
+    layout.CommandButtonLayout()->addWidget(m_buttons);
 
-    m_console = new CommandConsole(window.Settings(), window.Ftp(), *m_responseWindow,
-                                   CommandConsole::Widgets{layout->CommandLine(), layout->SiteToggleButton(),
-                                                           layout->WindowCheckBox(), layout->ClearWindowButton(),
-                                                           layout->ConsolePane(), layout->BrowserPane(), m_buttons},
+    m_console = new CommandConsole(settings, ftp, *m_responseWindow,
+                                   CommandConsole::Widgets{layout.CommandLine(), layout.SiteToggleButton(),
+                                                           layout.WindowCheckBox(), layout.ClearWindowButton(),
+                                                           layout.ConsolePane(), layout.BrowserPane(), m_buttons},
                                    &window);
-
-    CommandConsole::Hooks hooks;
-    hooks.refreshLists = [&window](bool users, bool groups, bool credits) {
-        window.Connections()->RefreshLists(users, groups, credits);
-    };
-    hooks.fillPages = [&window](bool users, bool groups, int daemonType) {
-        window.Pages()->FillPages(users, groups, daemonType);
-    };
-    hooks.lowerTab = [layout] { return layout->ResponseTabs()->currentIndex(); };
-    // %B, %U, %MU, %G and the browser's part of Enter come with the browser and the glFTPD pages, which
-    // fill in their hooks through Console().EditHooks(); until then the names are empty and those Enter
-    // actions do nothing. Enter itself stays here: a second shortcut on the key would make both silent.
-    m_console->SetHooks(hooks);
+    QTabWidget* responseTabs = layout.ResponseTabs();
+    hooks.lowerTab = [responseTabs] { return responseTabs->currentIndex(); };
+    m_console->SetHooks(std::move(hooks));
 
     // Enter belongs to the whole window, as an accelerator: it sends the command line, follows the path
     // box or opens the browser entry, whichever has the focus.
@@ -53,7 +39,6 @@ MainConsole::MainConsole(MainWindow& window)
         connect(shortcut, &QShortcut::activated, m_console, &CommandConsole::HandleEnter);
     }
 
-    const MainActions& actions = window.Menus()->Actions();
     actions.commandBuilder->setEnabled(true);
     actions.saveSessionBuffer->setEnabled(true);
     connect(actions.commandBuilder, &QAction::triggered, this, &MainConsole::OpenCommandBuilder);
@@ -65,18 +50,17 @@ MainConsole::MainConsole(MainWindow& window)
 void MainConsole::ApplySettings()
 {
     m_console->ApplyColours();
+    m_console->ApplyPaneLook();
     m_console->ApplyButtons();
     // With no button to show, the two empty rows would stand as a gap above the response tabs; the
     // tabs take that height instead, and give it back when buttons come with the next settings.
-    m_window.Layout()->CommandButtonArea()->setVisible(m_buttons->AnyShown());
+    m_layout.CommandButtonArea()->setVisible(m_buttons->AnyShown());
 }
 
 void MainConsole::OpenCommandBuilder()
 {
-    // One builder for the run, so it remembers the file last used.
-    if (m_builder == nullptr) {
-        m_builder = new NotepadDialog(&m_window);
-        m_builder->setObjectName(QStringLiteral("commandBuilder"));
-    }
-    m_builder->Run(m_window.Settings());
+    // A new builder each time: text discarded with "No" must not come back with the next one.
+    NotepadDialog builder(&m_window);
+    builder.setObjectName(QStringLiteral("commandBuilder"));
+    builder.Run(m_settings);
 }
