@@ -11,8 +11,8 @@
 class UserStore;
 
 // The one settings record of the program, shared by reference. Member names are the keys of the
-// "settings" file; SetDefaults (called by the constructor) is the one
-// place that knows every default. Colours are 0x00BBGGRR.
+// "settings" file; the settings table (SettingsTable.h) holds each key's section, type and default.
+// Colours are 0x00BBGGRR.
 struct AppSettings
 {
     // One command button: the command template and its caption ("buttoncmdN", stored as a pair).
@@ -121,6 +121,10 @@ struct AppSettings
     std::string programDirectory;
     std::string tempDirectory;
 
+    // True when LoadSettings found a settings file that it could not read; SaveSettings then leaves
+    // the file alone. Run time only.
+    bool settingsUnreadable = false;
+
     // Every stored member to its default; the directories and the recording flag are left alone.
     void SetDefaults();
 
@@ -128,7 +132,8 @@ struct AppSettings
     // the defaults and returns false.
     bool LoadSettings();
     // Writes "StartPwdCheck" and the whole settings file (through a temporary file and a rename).
-    // Returns false when the file could not be written; the old file then stays as it was.
+    // Returns false when the file could not be written, or was not because it could not be read; the
+    // old file then stays as it was.
     bool SaveSettings() const;
 
     // The file's text as SaveSettings writes it, and the decoding of such a text (keys not found keep
@@ -139,9 +144,4 @@ struct AppSettings
     std::string SettingsPath() const { return programDirectory + "settings"; }
     // The per-user store ("registry") in the configuration directory.
     UserStore Registry() const;
-
-    static std::string FontToText(const FontDescription& font);
-    static FontDescription TextToFont(std::string_view text);
-    static std::string ColorToText(uint32_t color);
-    static uint32_t TextToColor(std::string_view text);
 };

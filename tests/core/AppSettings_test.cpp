@@ -1,6 +1,7 @@
 #include "store/AppSettings.h"
 
 #include "store/AtomicFile.h"
+#include "store/SettingsCodec.h"
 #include "store/TextScrambler.h"
 #include "store/UserStore.h"
 #include "support/TempDir.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using sitekeep::ReadWholeFile;
 using sitekeep::WriteFileAtomically;
@@ -55,7 +57,7 @@ const std::string kDefaultFile = std::string("V060\r\n"
                                  "rdUserColWidth=90|124|\r\n"
                                  "ioUserColWidth=100|50|50|50|\r\n"
                                  "traytotray=1\r\n"
-                                 "externalviewer=C:\\Windows\\notepad.exe\r\n"
+                                 "externalviewer=\r\n"
                                  "whocommand=WHO\r\n"
                                  "swhocommand=SWHO\r\n"
                                  "usercommand=USER\r\n"
@@ -95,7 +97,7 @@ AppSettings InDirectory(const TempDir& dir)
 AppSettings Changed(const TempDir& dir)
 {
     AppSettings s = InDirectory(dir);
-    s.mainfont = AppSettings::TextToFont("-16|0|0|0|700|1|0|1|0|3|2|1|49|DejaVu Sans Mono|");
+    s.mainfont = sitekeep::settings::TextToFont("-16|0|0|0|700|1|0|1|0|3|2|1|49|DejaVu Sans Mono|");
     s.windowfont.faceName = "Noto Sans";
     s.bresponsefont.weight = 300;
     s.debug = true;
@@ -216,6 +218,30 @@ TEST(AppSettings, MissingFileOrOnlyTheVersionLineGivesDefaults)
         EXPECT_TRUE(loaded.LoadSettings());
         ExpectSameStored(loaded, defaults);
     }
+}
+
+TEST(AppSettings, UnreadableFileIsNeverOverwritten)
+{
+    // A file that exists but fails to read (even for root): a link to this process's memory.
+    TempDir dir;
+    ASSERT_EQ(::symlink("/proc/self/mem", dir.File("settings").c_str()), 0);
+    AppSettings settings = InDirectory(dir);
+    EXPECT_FALSE(settings.LoadSettings());
+    EXPECT_TRUE(settings.settingsUnreadable);
+    settings.debug = true;
+    EXPECT_FALSE(settings.SaveSettings());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(dir.File("settings").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the unreadable file was replaced";
+
+    // A missing file is no reason to hold back.
+    TempDir fresh;
+    AppSettings created = InDirectory(fresh);
+    EXPECT_FALSE(created.LoadSettings());
+    EXPECT_FALSE(created.settingsUnreadable);
+    EXPECT_TRUE(created.SaveSettings());
 }
 
 TEST(AppSettings, ReadingRulesOfSingleKeys)
