@@ -91,6 +91,12 @@ bool MainWindow::Initialise()
     };
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
 
+    if (m_settings.settingsUnreadable) {
+        m_layout->ConsolePane()->Append("The settings file " + m_settings.SettingsPath() +
+                                            " could not be read: the defaults are in use, and the file will not "
+                                            "be overwritten when the program ends.\n",
+                                        PaneRole::Failure);
+    }
     if (!CheckStartPassword())
         return false;
     RestorePlacement();

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -93,6 +94,23 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("V050\r\n#0\r\n"));
         QVERIFY(!UserStore(m_config).ReadValue("WindowPosition"));
+    }
+
+    void unreadableSettingsAreSaidOnceAndKept()
+    {
+        const QString path = QString::fromStdString(m_config + "settings");
+        QFile::remove(path);
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path)); // fails to read, even for root
+        {
+            MainWindow window(m_config, m_config);
+            QVERIFY(window.Initialise());
+            const QString text = window.Layout()->ConsolePane()->Text();
+            QCOMPARE(text.count(QStringLiteral("could not be read")), 1);
+            QVERIFY(text.contains(path));
+            window.close();
+        }
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/proc/self/mem"));
     }
 
     void startPassword_data()
