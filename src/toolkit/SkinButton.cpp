@@ -46,6 +46,22 @@ SkinButton::SkinButton(QWidget* parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+QString SkinButton::ShownText() const
+{
+    // As a push button shows its caption: "&&" is one "&", a single "&" marks the shortcut letter.
+    const QString caption = text();
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == QLatin1Char('&'))
+            continue;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 void SkinButton::SetSkin(int style)
 {
     m_style = style;
@@ -55,7 +71,7 @@ void SkinButton::SetSkin(int style)
 QSize SkinButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {std::max(80, metrics.horizontalAdvance(text()) + 24), std::max(24, metrics.height() + 10)};
+    return {std::max(80, metrics.horizontalAdvance(ShownText()) + 24), std::max(24, metrics.height() + 10)};
 }
 
 void SkinButton::enterEvent(QEnterEvent* event)
@@ -100,5 +116,5 @@ void SkinButton::paintEvent(QPaintEvent* /*event*/)
         painter.drawRoundedRect(face.adjusted(3, 3, -3, -3), 2, 2);
     }
     painter.setPen(skin.text);
-    painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, ShownText());
 }

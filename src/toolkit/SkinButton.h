@@ -12,6 +12,8 @@ public:
     explicit SkinButton(QWidget* parent = nullptr);
 
     void SetSkin(int style);
+    // The caption as drawn, with its "&" marks resolved as a push button resolves them.
+    QString ShownText() const;
     int Skin() const { return m_style; }
     static bool HasHoverImage(int style) { return style >= 4 && style <= 7; }
     bool Hovered() const { return m_hovered; }

@@ -179,6 +179,21 @@ private slots:
         QCOMPARE(c.commandLine->count(), 5);
     }
 
+    void typedTextGoesOutAsTyped()
+    {
+        // Earlier commands that begin with the typed text must not complete it.
+        Console& c = *m_console;
+        c.commandLine->insertItem(0, QStringLiteral("site whois"));
+        c.commandLine->insertItem(0, QStringLiteral("help bobby"));
+        m_sim->NewCommands();
+        for (const QString& typed : {QStringLiteral("site who"), QStringLiteral("help bob")}) {
+            c.Type(typed);
+            QCOMPARE(c.commandLine->currentText(), typed);
+            c.console->HandleEnter();
+        }
+        QCOMPARE(m_sim->NewCommands(), (QStringList{QStringLiteral("SITE who"), QStringLiteral("SITE help bob")}));
+    }
+
     void typedUserAndGroupCommandsRefreshThePages()
     {
         Console& c = *m_console;
@@ -230,7 +245,7 @@ private slots:
         auto answer = [&seen](const char* text) {
             return [&seen, text](QWidget* modal) {
                 auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("inputEdit"));
-                seen << modal->windowTitle() + QLatin1Char('|') + edit->selectedText();
+                seen << modal->windowTitle().trimmed() + QLatin1Char('|') + edit->selectedText();
                 if (text == nullptr) {
                     ModalScript::Click(modal, "cancelButton");
                 } else {
@@ -296,7 +311,8 @@ private slots:
         QFETCH(bool, skinned);
         Console& c = *m_console;
         c.settings.buttonstyle = style;
-        SetButton(3, "SITE TIME", "Time");
+        // A stored caption in another 8-bit encoding, and "&&" for one "&".
+        SetButton(3, "SITE TIME", "Time && Caf\xe9");
         for (int n = 1; n <= CommandButtonBar::kButtons; ++n) {
             const bool used = n == 3;
             QCOMPARE(c.buttons->PlainButton(n)->isVisible(), used && !skinned);
@@ -304,7 +320,9 @@ private slots:
         }
         QAbstractButton* shown = skinned ? static_cast<QAbstractButton*>(c.buttons->SkinnedButton(3))
                                          : static_cast<QAbstractButton*>(c.buttons->PlainButton(3));
-        QCOMPARE(shown->text(), QStringLiteral("Time"));
+        QCOMPARE(shown->text(), QStringLiteral("Time && Caf\u00e9"));
+        if (skinned)
+            QCOMPARE(c.buttons->SkinnedButton(3)->ShownText(), QStringLiteral("Time & Caf\u00e9"));
         shown->click();
         QCOMPARE(m_sim->NewCommands(), QStringList{QStringLiteral("SITE TIME")});
     }

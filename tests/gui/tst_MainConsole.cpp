@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -185,6 +186,24 @@ private slots:
         });
         actions.commandBuilder->trigger();
         QCOMPARE(shown, QStringLiteral("Command Builder"));
+
+        // Text thrown away with "No" is gone when the builder opens again.
+        QString opened;
+        script.Add([](QWidget* modal) {
+            QTest::keyClicks(modal->findChild<QPlainTextEdit*>(QStringLiteral("builderEdit")),
+                             QStringLiteral("SITE WHO"));
+            MessageBox::setNextAnswer(QMessageBox::No);
+            ModalScript::Click(modal, "cancelButton");
+        });
+        script.Add([&opened](QWidget* modal) {
+            opened = modal->findChild<QPlainTextEdit*>(QStringLiteral("builderEdit"))->toPlainText();
+            ModalScript::Click(modal, "cancelButton");
+        });
+        actions.commandBuilder->trigger();
+        actions.commandBuilder->trigger();
+        QCOMPARE(script.Answered(), 4);
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Save Changes?"));
+        QCOMPARE(opened, QString());
     }
 };
 

@@ -31,6 +31,9 @@ private slots:
         QCOMPARE(popup.Text(), QStringLiteral("joe"));
 
         script.Add([](QWidget* modal) {
+            // An empty title is shown empty; the platform would put the program's file name there.
+            QVERIFY(!modal->windowTitle().isEmpty());
+            QVERIFY(modal->windowTitle().trimmed().isEmpty());
             ModalScript::Type(modal, "inputEdit", QStringLiteral("typed"));
             ModalScript::Click(modal, "cancelButton");
         });

@@ -1,6 +1,7 @@
 #include "ui/console/CommandButtonBar.h"
 
 #include "store/AppSettings.h"
+#include "toolkit/ByteText.h"
 #include "toolkit/SkinButton.h"
 
 #include <QGridLayout>
@@ -50,7 +51,7 @@ void CommandButtonBar::ApplyButtons(const AppSettings& settings)
         if (button.command.empty())
             continue;
         m_anyShown = true;
-        const QString caption = QString::fromStdString(button.caption);
+        const QString caption = ByteText::Decode(button.caption);
         if (skin) {
             SkinButton* skinned = m_skinned[static_cast<size_t>(i)];
             skinned->SetSkin(settings.buttonstyle);

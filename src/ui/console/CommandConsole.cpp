@@ -29,6 +29,8 @@ CommandConsole::CommandConsole(AppSettings& settings, FtpControl& ftp, ResponseW
     line->setEditable(true);
     // The history is kept by SendTypedCommand; the combo box must not add entries of its own on Enter.
     line->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: "site who" must go out as typed, not as an earlier "site whois".
+    line->setCompleter(nullptr);
     line->setMaxCount(INT_MAX);
 
     m_widgets.modeToggle->setCheckable(true);

@@ -3,6 +3,7 @@
 #include "store/AppSettings.h"
 #include "toolkit/NamedWidgets.h"
 #include "toolkit/SettingsLook.h"
+#include "toolkit/WindowTitle.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -35,7 +36,7 @@ Popup::Popup(QWidget* parent)
 int Popup::Show(const QString& caption, const QString& label, const AppSettings& settings, bool numeric,
                 const QString& checkText, bool checkShown, bool checkState, const QString& initialText)
 {
-    setWindowTitle(caption);
+    WindowTitle::Set(this, caption);
     m_label->setText(label);
     m_edit->setValidator(numeric ? m_digitsOnly : nullptr);
     m_check->setVisible(checkShown);

@@ -3,6 +3,7 @@
 #include "store/AppSettings.h"
 #include "toolkit/NamedWidgets.h"
 #include "toolkit/SettingsLook.h"
+#include "toolkit/WindowTitle.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ PopupDialog::PopupDialog(QWidget* parent) : QDialog(parent), m_edit(new QLineEdi
 
 int PopupDialog::Run(const QString& caption, const AppSettings& settings, const QString& text)
 {
-    setWindowTitle(caption);
+    WindowTitle::Set(this, caption);
     SettingsLook::SetEditColours(m_edit, settings.controltextcolor, settings.controlbgcolor);
     m_edit->setText(text);
     m_edit->selectAll();

@@ -1,5 +1,7 @@
 #include "ui/popups/PopupText.h"
 
+#include "toolkit/WindowTitle.h"
+
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -38,7 +40,7 @@ void PopupText::Tick()
 
 void PopupText::UpdateTitle()
 {
-    setWindowTitle(m_seconds > 0 ? m_caption + QStringLiteral(" : ") + QString::number(m_seconds) : m_caption);
+    WindowTitle::Set(this, m_seconds > 0 ? m_caption + QStringLiteral(" : ") + QString::number(m_seconds) : m_caption);
 }
 
 void PopupText::done(int result)

@@ -4,6 +4,7 @@
 #include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/NamedWidgets.h"
+#include "toolkit/WindowTitle.h"
 #include "ui/sites/DaemonCombo.h"
 
 #include <QFormLayout>
@@ -18,7 +19,7 @@ NewSiteDialog::NewSiteDialog(SiteStore& store, QWidget* parent)
       m_daemonCombo(new DaemonCombo(true, this))
 {
     setObjectName(QStringLiteral("newSiteDialog"));
-    setWindowTitle(QString());
+    WindowTitle::Set(this, QString());
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
 
