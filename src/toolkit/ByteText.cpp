@@ -1,17 +1,31 @@
 #include "toolkit/ByteText.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace ByteText {
 
 QString Decode(std::string_view bytes)
 {
+    Encoding ignored{};
+    return Decode(bytes, ignored);
+}
+
+QString Decode(std::string_view bytes, Encoding& shownAs)
+{
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(view);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(view);
+    shownAs = utf8.hasError() ? Encoding::Latin1 : Encoding::Utf8;
+    return shownAs == Encoding::Utf8 ? text : QString::fromLatin1(view);
+}
+
+std::string Encode(const QString& text, Encoding shownAs)
+{
+    const bool fitsLatin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (shownAs == Encoding::Latin1 && fitsLatin1)
+        return text.toLatin1().toStdString();
+    return text.toStdString();
 }
 
 } // namespace ByteText

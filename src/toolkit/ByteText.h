@@ -1,12 +1,26 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <string_view>
 
-// Text that arrives as bytes (server replies, files written by other programs): UTF-8 when the bytes
-// are valid UTF-8, otherwise Latin-1, so that no byte is ever lost or replaced.
+// Text that arrives as bytes (server replies, stored sites, files written by other programs): UTF-8
+// when the bytes are valid UTF-8, otherwise Latin-1, so that no byte is ever lost or replaced. An
+// edited text goes back with the inverse of how it was shown.
 namespace ByteText {
 
+enum class Encoding
+{
+    Utf8,
+    Latin1
+};
+
 QString Decode(std::string_view bytes);
+// The same, saying which decoding was used.
+QString Decode(std::string_view bytes, Encoding& shownAs);
+
+// The bytes of a text shown with the given decoding: Latin-1 for a text shown as Latin-1 when every
+// character fits, else UTF-8 (what is typed goes out as UTF-8).
+std::string Encode(const QString& text, Encoding shownAs);
 
 } // namespace ByteText

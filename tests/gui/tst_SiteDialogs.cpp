@@ -1,5 +1,7 @@
 #include "gui/support/ModalScript.h"
+#include "gui/support/Widgets.h"
 #include "store/SiteStore.h"
+#include "support/SampleSites.h"
 #include "toolkit/MessageBox.h"
 #include "ui/sites/DaemonCombo.h"
 #include "ui/sites/NewSiteDialog.h"
@@ -19,24 +21,10 @@ namespace {
 
 SiteEntry HomeSite()
 {
-    SiteEntry s;
+    SiteEntry s = sitekeep::test::DemoSite("Home", 2121);
     s.aidle = 1;
-    s.name = "Home";
-    s.ip = "127.0.0.1";
-    s.port = "2121";
-    s.user = "demo";
-    s.passw = "demo";
-    s.ftpd = "glFTPD";
     s.defPath = "/site";
     return s;
-}
-
-template <typename T> T* Child(QWidget* parent, const char* name)
-{
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no child %s", name);
-    return child;
 }
 
 void Click(QWidget* parent, const char* name)
@@ -289,6 +277,43 @@ private slots:
         Click(&second, "connectButton");
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("No ftpd selected"));
         QCOMPARE(store.GetQuickSiteCount(), 2);
+    }
+
+    void storedBytesSurviveTheFields()
+    {
+        // A name and password stored in another 8-bit encoding (not UTF-8): shown as Latin-1, and given
+        // back byte for byte while not edited.
+        SiteStore store(m_path);
+        SiteEntry stored = HomeSite();
+        stored.name = "Caf\xe9";
+        stored.passw = "p\xe4ss\xff";
+        store.AddSite(stored);
+        store.AddQuickSite(stored);
+
+        SiteManagerDialog manager(store);
+        SelectRow(&manager, 0);
+        QCOMPARE(Child<QLineEdit>(&manager, "siteNameEdit")->text(), QStringLiteral("Caf\u00e9"));
+        MessageBox::clearShown();
+        Click(&manager, "connectButton");
+        QCOMPARE(manager.result(), int(QDialog::Accepted));
+        QVERIFY(MessageBox::shown().isEmpty()); // nothing was edited: no "Save changes"
+        QCOMPARE(manager.ConnectEntry().passw, stored.passw);
+        QCOMPARE(manager.ConnectEntry().name, stored.name);
+
+        // An edited field goes back the way it was shown.
+        SiteManagerDialog editing(store);
+        SelectRow(&editing, 0);
+        SetText(&editing, "siteNameEdit", QStringLiteral("Caf\u00e9 \u00fc"));
+        Click(&editing, "applyButton");
+        QCOMPARE(store.GetSiteByIndex(0).name, std::string("Caf\xe9 \xfc"));
+        QCOMPARE(store.GetSiteByIndex(0).passw, stored.passw);
+
+        QuickConnectDialog quick(store);
+        emit Child<QComboBox>(&quick, "historyCombo")->activated(0);
+        Click(&quick, "connectButton");
+        QCOMPARE(quick.result(), int(QDialog::Accepted));
+        QCOMPARE(quick.ConnectEntry().passw, stored.passw);
+        QCOMPARE(store.GetQuickSiteCount(), 1); // the same entry: no new history line
     }
 
 private:

@@ -2,9 +2,8 @@
 
 #include <QDialog>
 
-class DaemonCombo;
+class SiteFieldsWidget;
 class SiteStore;
-class QLineEdit;
 
 // The new-site window: name, address, port, user, password and daemon; "Add" stores the site.
 class NewSiteDialog : public QDialog
@@ -17,10 +16,5 @@ private:
     void OnAdd();
 
     SiteStore& m_store;
-    QLineEdit* m_nameEdit;
-    QLineEdit* m_ipEdit;
-    QLineEdit* m_portEdit;
-    QLineEdit* m_userEdit;
-    QLineEdit* m_passwordEdit;
-    DaemonCombo* m_daemonCombo;
+    SiteFieldsWidget* m_fields;
 };

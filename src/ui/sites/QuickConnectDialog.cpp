@@ -5,14 +5,12 @@
 #include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/NamedWidgets.h"
-#include "ui/sites/DaemonCombo.h"
+#include "ui/sites/SiteFieldsWidget.h"
 #include "ui/sites/SiteNameDialog.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -28,30 +26,14 @@ void QuickConnectDialog::BuildWidgets()
 {
     m_historyCombo = new QComboBox(this);
     m_historyCombo->setObjectName(QStringLiteral("historyCombo"));
-    m_antiIdleCheckBox = new QCheckBox(QStringLiteral("Anti-Idle"), this);
-    m_antiIdleCheckBox->setObjectName(QStringLiteral("antiIdleCheckBox"));
-    m_passiveCheckBox = new QCheckBox(QStringLiteral("Passive Mode"), this);
-    m_passiveCheckBox->setObjectName(QStringLiteral("passiveCheckBox"));
-    m_ipEdit = NamedWidgets::Edit("ipEdit", this);
-    m_portEdit = NamedWidgets::Edit("portEdit", this);
-    m_userEdit = NamedWidgets::Edit("userEdit", this);
-    m_passwordEdit = NamedWidgets::Edit("passwordEdit", this);
-    m_passwordEdit->setEchoMode(QLineEdit::Password);
-    m_daemonCombo = new DaemonCombo(false, this);
-    m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("History"), m_historyCombo);
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(m_antiIdleCheckBox);
-    checks->addWidget(m_passiveCheckBox);
-    checks->addStretch();
-    form->addRow(checks);
-    form->addRow(QStringLiteral("IP Number"), m_ipEdit);
-    form->addRow(QStringLiteral("Port"), m_portEdit);
-    form->addRow(QStringLiteral("User"), m_userEdit);
-    form->addRow(QStringLiteral("Password"), m_passwordEdit);
-    form->addRow(QStringLiteral("Daemon Type"), m_daemonCombo);
+    SiteFieldsWidget::Form form;
+    form.name = false;
+    form.checks = true;
+    form.checksFirst = true;
+    form.sortedDaemons = false;
+    m_fields = new SiteFieldsWidget(form, this);
+    m_fields->FormLayout()->insertRow(0, QStringLiteral("History"), m_historyCombo);
+    m_fields->show(SiteEntry{});
 
     QPushButton* connectButton = NamedWidgets::Button(QStringLiteral("Connect"), "connectButton", this);
     QPushButton* cancel = NamedWidgets::Button(QStringLiteral("Cancel"), "cancelButton", this);
@@ -66,7 +48,7 @@ void QuickConnectDialog::BuildWidgets()
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(m_fields);
     layout->addLayout(buttons);
     setMinimumWidth(360);
 
@@ -93,26 +75,14 @@ void QuickConnectDialog::OnHistoryChosen(int row)
     if (row < 0 || row >= count)
         return;
     m_chosen = m_store.GetQuickSiteByIndex(count - 1 - row);
-    m_ipEdit->setText(ByteText::Decode(m_chosen->ip));
-    m_portEdit->setText(ByteText::Decode(m_chosen->port));
-    m_userEdit->setText(ByteText::Decode(m_chosen->user));
-    m_passwordEdit->setText(ByteText::Decode(m_chosen->passw));
-    m_antiIdleCheckBox->setChecked(m_chosen->aidle != 0);
-    m_passiveCheckBox->setChecked(m_chosen->passive != 0);
-    m_daemonCombo->SetDaemon(m_chosen->ftpd);
+    m_fields->show(*m_chosen);
 }
 
 SiteEntry QuickConnectDialog::ReadFields() const
 {
-    SiteEntry site;
-    site.ip = m_ipEdit->text().toStdString();
+    SiteEntry site = m_fields->read();
+    site.id = -1;
     site.name = site.ip;
-    site.port = m_portEdit->text().toStdString();
-    site.user = m_userEdit->text().toStdString();
-    site.passw = m_passwordEdit->text().toStdString();
-    site.ftpd = m_daemonCombo->Daemon();
-    site.aidle = m_antiIdleCheckBox->isChecked() ? 1 : 0;
-    site.passive = m_passiveCheckBox->isChecked() ? 1 : 0;
     return site;
 }
 

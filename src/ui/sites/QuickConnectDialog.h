@@ -5,11 +5,9 @@
 #include <QDialog>
 #include <optional>
 
-class DaemonCombo;
+class SiteFieldsWidget;
 class SiteStore;
-class QCheckBox;
 class QComboBox;
-class QLineEdit;
 
 // "Quick Connect": connect to an address typed in, remembered in the quick-connect history. It ends
 // with OK when the operator chose to connect; ConnectEntry then holds the typed entry.
@@ -36,11 +34,5 @@ private:
     SiteEntry m_connectEntry;
 
     QComboBox* m_historyCombo = nullptr;
-    QCheckBox* m_antiIdleCheckBox = nullptr;
-    QCheckBox* m_passiveCheckBox = nullptr;
-    QLineEdit* m_ipEdit = nullptr;
-    QLineEdit* m_portEdit = nullptr;
-    QLineEdit* m_userEdit = nullptr;
-    QLineEdit* m_passwordEdit = nullptr;
-    DaemonCombo* m_daemonCombo = nullptr;
+    SiteFieldsWidget* m_fields = nullptr;
 };

@@ -4,14 +4,11 @@
 #include "store/SiteStore.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
-#include "ui/sites/DaemonCombo.h"
 #include "ui/sites/NewSiteDialog.h"
+#include "ui/sites/SiteFieldsWidget.h"
 #include "ui/sites/SiteNameDialog.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -64,40 +61,18 @@ void SiteManagerDialog::OnSelectionChanged()
     if (selected.isEmpty())
         return;
     m_working = m_store.GetSiteById(selected.first()->text(0).toInt());
-    ShowSite(m_working);
-}
-
-void SiteManagerDialog::ShowSite(const SiteEntry& site)
-{
-    m_nameEdit->setText(ByteText::Decode(site.name));
-    m_ipEdit->setText(ByteText::Decode(site.ip));
-    m_portEdit->setText(ByteText::Decode(site.port));
-    m_userEdit->setText(ByteText::Decode(site.user));
-    m_passwordEdit->setText(ByteText::Decode(site.passw));
-    m_remotePathEdit->setText(ByteText::Decode(site.defPath));
-    m_daemonCombo->SetDaemon(site.ftpd);
-    m_antiIdleCheckBox->setChecked(site.aidle != 0);
-    m_passiveCheckBox->setChecked(site.passive != 0);
+    m_fields->show(m_working);
 }
 
 void SiteManagerDialog::ClearFields()
 {
-    ShowSite(SiteEntry{});
+    m_fields->show(SiteEntry{});
 }
 
 SiteEntry SiteManagerDialog::ReadFields() const
 {
-    SiteEntry site;
+    SiteEntry site = m_fields->read();
     site.id = m_working.id;
-    site.name = m_nameEdit->text().toStdString();
-    site.ip = m_ipEdit->text().toStdString();
-    site.port = m_portEdit->text().toStdString();
-    site.user = m_userEdit->text().toStdString();
-    site.passw = m_passwordEdit->text().toStdString();
-    site.defPath = m_remotePathEdit->text().toStdString();
-    site.ftpd = m_daemonCombo->Daemon();
-    site.aidle = m_antiIdleCheckBox->isChecked() ? 1 : 0;
-    site.passive = m_passiveCheckBox->isChecked() ? 1 : 0;
     return site;
 }
 

@@ -4,10 +4,8 @@
 
 #include <QDialog>
 
-class DaemonCombo;
+class SiteFieldsWidget;
 class SiteStore;
-class QCheckBox;
-class QLineEdit;
 class QTreeWidget;
 
 // The "Site Manager": the stored sites with editing. It ends with OK when the operator chose to
@@ -29,7 +27,6 @@ private:
     void BuildWidgets();
     void FillList();
     void OnSelectionChanged();
-    void ShowSite(const SiteEntry& site);
     void ClearFields();
     SiteEntry ReadFields() const;
     bool HasSelection() const { return m_working.id >= 0; }
@@ -47,13 +44,5 @@ private:
     bool m_antiIdle = false;
 
     QTreeWidget* m_siteList = nullptr;
-    QLineEdit* m_nameEdit = nullptr;
-    QLineEdit* m_ipEdit = nullptr;
-    QLineEdit* m_portEdit = nullptr;
-    QLineEdit* m_userEdit = nullptr;
-    QLineEdit* m_passwordEdit = nullptr;
-    QLineEdit* m_remotePathEdit = nullptr;
-    DaemonCombo* m_daemonCombo = nullptr;
-    QCheckBox* m_antiIdleCheckBox = nullptr;
-    QCheckBox* m_passiveCheckBox = nullptr;
+    SiteFieldsWidget* m_fields = nullptr;
 };

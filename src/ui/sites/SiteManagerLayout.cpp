@@ -1,14 +1,11 @@
 // The widgets of the site manager, kept apart from its flows.
 #include "toolkit/NamedWidgets.h"
-#include "ui/sites/DaemonCombo.h"
+#include "ui/sites/SiteFieldsWidget.h"
 #include "ui/sites/SiteManagerDialog.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -23,33 +20,12 @@ void SiteManagerDialog::BuildWidgets()
     m_siteList->header()->resizeSection(0, 40);
     m_siteList->setMinimumWidth(220);
 
-    m_nameEdit = NamedWidgets::Edit("siteNameEdit", this);
-    m_ipEdit = NamedWidgets::Edit("ipEdit", this);
-    m_portEdit = NamedWidgets::Edit("portEdit", this);
-    m_userEdit = NamedWidgets::Edit("userEdit", this);
-    m_passwordEdit = NamedWidgets::Edit("passwordEdit", this);
-    m_passwordEdit->setEchoMode(QLineEdit::Password);
-    m_remotePathEdit = NamedWidgets::Edit("remotePathEdit", this);
-    m_daemonCombo = new DaemonCombo(true, this);
-    m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
-    m_antiIdleCheckBox = new QCheckBox(QStringLiteral("Anti-Idle"), this);
-    m_antiIdleCheckBox->setObjectName(QStringLiteral("antiIdleCheckBox"));
-    m_passiveCheckBox = new QCheckBox(QStringLiteral("Passive Mode"), this);
-    m_passiveCheckBox->setObjectName(QStringLiteral("passiveCheckBox"));
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Site Name"), m_nameEdit);
-    form->addRow(QStringLiteral("IP Number"), m_ipEdit);
-    form->addRow(QStringLiteral("Port"), m_portEdit);
-    form->addRow(QStringLiteral("User Name"), m_userEdit);
-    form->addRow(QStringLiteral("Password"), m_passwordEdit);
-    form->addRow(QStringLiteral("Remote Path"), m_remotePathEdit);
-    form->addRow(QStringLiteral("Daemon"), m_daemonCombo);
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(m_antiIdleCheckBox);
-    checks->addWidget(m_passiveCheckBox);
-    checks->addStretch();
-    form->addRow(checks);
+    SiteFieldsWidget::Form form;
+    form.remotePath = true;
+    form.checks = true;
+    form.userLabel = QStringLiteral("User Name");
+    form.daemonLabel = QStringLiteral("Daemon");
+    m_fields = new SiteFieldsWidget(form, this);
 
     QPushButton* apply = NamedWidgets::Button(QStringLiteral("Apply"), "applyButton", this);
     QPushButton* connectButton = NamedWidgets::Button(QStringLiteral("Connect"), "connectButton", this);
@@ -67,7 +43,7 @@ void SiteManagerDialog::BuildWidgets()
     buttons->addWidget(connectButton, 1, 2);
 
     auto* right = new QVBoxLayout;
-    right->addLayout(form);
+    right->addWidget(m_fields);
     right->addStretch();
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);

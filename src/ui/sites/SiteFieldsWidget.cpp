@@ -1,0 +1,81 @@
+#include "ui/sites/SiteFieldsWidget.h"
+
+#include "toolkit/NamedWidgets.h"
+#include "ui/sites/DaemonCombo.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+SiteFieldsWidget::SiteFieldsWidget(const Form& form, QWidget* parent)
+    : QWidget(parent), m_form(new QFormLayout(this)), m_daemonCombo(new DaemonCombo(form.sortedDaemons, this))
+{
+    setObjectName(QStringLiteral("siteFields"));
+    m_form->setContentsMargins(0, 0, 0, 0);
+    if (form.checks && form.checksFirst)
+        AddChecks();
+    if (form.name)
+        AddEdit("siteNameEdit", QStringLiteral("Site Name"), &SiteEntry::name);
+    AddEdit("ipEdit", QStringLiteral("IP Number"), &SiteEntry::ip);
+    AddEdit("portEdit", QStringLiteral("Port"), &SiteEntry::port);
+    AddEdit("userEdit", form.userLabel, &SiteEntry::user);
+    AddEdit("passwordEdit", QStringLiteral("Password"), &SiteEntry::passw)->setEchoMode(QLineEdit::Password);
+    if (form.remotePath)
+        AddEdit("remotePathEdit", QStringLiteral("Remote Path"), &SiteEntry::defPath);
+    m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
+    m_form->addRow(form.daemonLabel, m_daemonCombo);
+    if (form.checks && !form.checksFirst)
+        AddChecks();
+}
+
+QLineEdit* SiteFieldsWidget::AddEdit(const char* objectName, const QString& label, std::string SiteEntry::*member)
+{
+    QLineEdit* edit = NamedWidgets::Edit(objectName, this);
+    m_form->addRow(label, edit);
+    m_fields.push_back({edit, member, {}, {}});
+    return edit;
+}
+
+void SiteFieldsWidget::AddChecks()
+{
+    m_antiIdleCheckBox = new QCheckBox(QStringLiteral("Anti-Idle"), this);
+    m_antiIdleCheckBox->setObjectName(QStringLiteral("antiIdleCheckBox"));
+    m_passiveCheckBox = new QCheckBox(QStringLiteral("Passive Mode"), this);
+    m_passiveCheckBox->setObjectName(QStringLiteral("passiveCheckBox"));
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_antiIdleCheckBox);
+    checks->addWidget(m_passiveCheckBox);
+    checks->addStretch();
+    m_form->addRow(checks);
+}
+
+void SiteFieldsWidget::show(const SiteEntry& site)
+{
+    m_shown = site;
+    for (TextField& field : m_fields) {
+        field.bytes = site.*field.member;
+        field.shown = ByteText::Decode(field.bytes, field.encoding);
+        field.edit->setText(field.shown);
+    }
+    m_daemonCombo->SetDaemon(site.ftpd);
+    if (m_antiIdleCheckBox) {
+        m_antiIdleCheckBox->setChecked(site.aidle != 0);
+        m_passiveCheckBox->setChecked(site.passive != 0);
+    }
+}
+
+SiteEntry SiteFieldsWidget::read() const
+{
+    SiteEntry site = m_shown;
+    for (const TextField& field : m_fields) {
+        const QString text = field.edit->text();
+        site.*field.member = text == field.shown ? field.bytes : ByteText::Encode(text, field.encoding);
+    }
+    site.ftpd = m_daemonCombo->Daemon(); // empty while none is chosen
+    if (m_antiIdleCheckBox) {
+        site.aidle = m_antiIdleCheckBox->isChecked() ? 1 : 0;
+        site.passive = m_passiveCheckBox->isChecked() ? 1 : 0;
+    }
+    return site;
+}
