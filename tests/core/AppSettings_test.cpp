@@ -5,6 +5,7 @@
 #include "store/TextScrambler.h"
 #include "store/UserStore.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -18,73 +19,10 @@ using sitekeep::test::TempDir;
 namespace {
 
 // The whole file that the defaults produce, written out by hand from the key list.
-const std::string kDefaultFile = std::string("V060\r\n"
-                                             "\r\n[ Sitekeep ]\r\n"
-                                             "mainfont=-12|0|0|0|400|0|0|0|0|1|2|1|49|Fixedsys|\r\n"
-                                             "windowfont=-12|0|0|0|400|0|0|0|0|1|2|1|49|Fixedsys|\r\n"
-                                             "bresponsefont=-12|0|0|0|400|0|0|0|0|1|2|1|49|Fixedsys|\r\n"
-                                             "debug=0\r\n") +
-                                 "buttoncmd1=\xA4\r\nbuttoncmd2=\xA4\r\nbuttoncmd3=\xA4\r\nbuttoncmd4=\xA4\r\n"
-                                 "buttoncmd5=\xA4\r\nbuttoncmd6=\xA4\r\nbuttoncmd7=\xA4\r\nbuttoncmd8=\xA4\r\n"
-                                 "buttoncmd9=\xA4\r\nbuttoncmd10=\xA4\r\n"
-                                 "ccmdshow1=10\r\nccmdshow2=10\r\nccmdshow3=10\r\nccmdshow4=10\r\nccmdshow5=10\r\n"
-                                 "ccmdshow6=10\r\nccmdshow7=10\r\nccmdshow8=10\r\nccmdshow9=10\r\nccmdshow10=10\r\n"
-                                 "buttonstyle=1\r\n"
-                                 "startwithsm=1\r\n"
-                                 "antiidle=\xA4"
-                                 "60\r\n"
-                                 "windowbuffer=500\r\n"
-                                 "mirccpy=1\r\n"
-                                 "updatecheck=1\r\n"
-                                 "owntextcolor=0|0|255\r\n"
-                                 "servertextcolor=0|0|128\r\n"
-                                 "backgroundtextcolor=223|223|223\r\n"
-                                 "listbgcolor1=240|240|240\r\n"
-                                 "listbgcolor2=240|240|240\r\n"
-                                 "listtextcolor1=0|0|0\r\n"
-                                 "listtextcolor2=0|0|0\r\n"
-                                 "listbgfillcolor=240|240|240\r\n"
-                                 "controltextcolor=0|0|0\r\n"
-                                 "controlbgcolor=240|240|240\r\n"
-                                 "browsercolwidth=200|50|100|50|50|50|55|\r\n"
-                                 "browsergrid=1\r\n"
-                                 "extUserListColwidth=100|100|100|100|100|100|100|100|100|100|100|\r\n"
-                                 "glUserColWidth=100|50|50|50|50|\r\n"
-                                 "glMiscUserColWidth=100|50|50|50|50|\r\n"
-                                 "glGroupColWidth=26|104|127|\r\n"
-                                 "glSiteStatsColWidth=106|102|\r\n"
-                                 "glSiteOnlineColWidth=60|145|\r\n"
-                                 "rdUserColWidth=90|124|\r\n"
-                                 "ioUserColWidth=100|50|50|50|\r\n"
-                                 "traytotray=1\r\n"
-                                 "externalviewer=\r\n"
-                                 "whocommand=WHO\r\n"
-                                 "swhocommand=SWHO\r\n"
-                                 "usercommand=USER\r\n"
-                                 "userscommand=USERS\r\n"
-                                 "groupscommand=GROUPS\r\n"
-                                 "ginfocommand=GINFO\r\n"
-                                 "recorderWelcome=1\r\n"
-                                 "recorderQuit=1\r\n"
-                                 "titelbar=[ %s ]%U[ Version: %V ]\r\n"
-                                 "InfoStr=%D %H:%M:%S  On:%L  Idle:%I  NOOP:%N\r\n"
-                                 "lastmsgcheck=0\r\n"
-                                 "lastmsgid=NULL\r\n"
-                                 "lastupdatecheck=0\r\n"
-                                 "updatecheckinterval=7\r\n"
-                                 "passwordkey=" +
-                                 kDefaultPasswordKey +
-                                 "\r\n"
-                                 "\r\n[ Online Monitor ]\r\n"
-                                 "opacity=100\r\n"
-                                 "ontop=0\r\n"
-                                 "updatetime=5\r\n"
-                                 "showown=0\r\n"
-                                 "sounddiss=\r\n"
-                                 "soundcon=\r\n"
-                                 "soundnewup=\r\n"
-                                 "soundnewdown=\r\n"
-                                 "omtoppic=%s (%L Users Online)\r\n";
+std::string DefaultFile()
+{
+    return sitekeep::test::DataFile("settings/default");
+}
 
 AppSettings InDirectory(const TempDir& dir)
 {
@@ -178,14 +116,14 @@ TEST(AppSettings, DefaultsWriteTheExactFile)
     ASSERT_TRUE(ReadWholeFile(dir.File("settings"), bytes));
     const std::string start = "V060\r\n\r\n[ Sitekeep ]\r\nmainfont=";
     EXPECT_EQ(bytes.substr(0, start.size()), start);
-    EXPECT_EQ(bytes, kDefaultFile);
+    EXPECT_EQ(bytes, DefaultFile());
 }
 
 TEST(AppSettings, SaveAndLoadKeepEveryMember)
 {
     TempDir dir;
     AppSettings saved = Changed(dir);
-    ASSERT_NE(saved.SettingsText(), kDefaultFile);
+    ASSERT_NE(saved.SettingsText(), DefaultFile());
     ASSERT_TRUE(saved.SaveSettings());
 
     AppSettings loaded = InDirectory(dir);

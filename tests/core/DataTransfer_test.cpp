@@ -3,6 +3,7 @@
 #include "store/AtomicFile.h"
 #include "store/SiteEntry.h"
 #include "support/CapturePane.h"
+#include "support/SampleSites.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TempDir.h"
 
@@ -41,12 +42,7 @@ protected:
     void Connect(ScriptedFtpServer& server, bool passive)
     {
         server.Start();
-        SiteEntry site;
-        site.name = "alpha";
-        site.ip = "127.0.0.1";
-        site.port = std::to_string(server.Port());
-        site.user = "bob";
-        site.passw = "secret";
+        SiteEntry site = sitekeep::test::LoopbackSite("alpha", server.Port(), "bob", "secret");
         site.passive = passive ? 1 : 0;
         ASSERT_TRUE(m_ftp.Connect(site));
         m_console.Clear();

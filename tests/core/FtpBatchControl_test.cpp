@@ -2,6 +2,7 @@
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
 #include "support/CapturePane.h"
+#include "support/SampleSites.h"
 #include "support/ScriptedFtpServer.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,7 @@ namespace {
 
 SiteEntry Site(const std::string& name, int port, const std::string& user)
 {
-    SiteEntry site;
-    site.name = name;
-    site.ip = "127.0.0.1";
-    site.port = std::to_string(port);
-    site.user = user;
-    site.passw = "pw-" + user;
-    site.ftpd = "glFTPD";
-    return site;
+    return sitekeep::test::LoopbackSite(name, port, user, "pw-" + user);
 }
 
 class FtpBatchControlTest : public ::testing::Test

@@ -4,6 +4,7 @@
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
 #include "support/CapturePane.h"
+#include "support/SampleSites.h"
 #include "support/ScriptedFtpServer.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,7 @@ public:
 
 SiteEntry Site(int port, const std::string& ftpd = "glFTPD", const std::string& defPath = "")
 {
-    SiteEntry site;
-    site.name = "alpha";
-    site.ip = "127.0.0.1";
-    site.port = std::to_string(port);
-    site.user = "bob";
-    site.passw = "secret";
+    SiteEntry site = sitekeep::test::LoopbackSite("alpha", port, "bob", "secret");
     site.ftpd = ftpd;
     site.defPath = defPath;
     return site;

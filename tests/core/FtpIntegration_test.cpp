@@ -8,6 +8,7 @@
 #include "store/SiteEntry.h"
 #include "support/CapturePane.h"
 #include "support/PyFtpServer.h"
+#include "support/SampleSites.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -44,13 +45,8 @@ protected:
 
     SiteEntry Site(bool passive) const
     {
-        SiteEntry site;
-        site.name = "pyftpdlib";
-        site.ip = "127.0.0.1";
-        site.port = std::to_string(m_server->Port());
-        site.user = m_server->User();
-        site.passw = m_server->Password();
-        site.ftpd = "glFTPD";
+        SiteEntry site =
+            sitekeep::test::LoopbackSite("pyftpdlib", m_server->Port(), m_server->User(), m_server->Password());
         site.passive = passive ? 1 : 0;
         return site;
     }

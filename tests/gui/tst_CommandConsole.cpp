@@ -5,6 +5,7 @@
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
 #include "store/UserStore.h"
+#include "support/SampleSites.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/SkinButton.h"
 #include "ui/console/CommandButtonBar.h"
@@ -62,17 +63,7 @@ struct Console
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    bool Connect(const Simulator& sim)
-    {
-        SiteEntry site;
-        site.name = "Sim";
-        site.ip = "127.0.0.1";
-        site.port = std::to_string(sim.Port());
-        site.user = "demo";
-        site.passw = "demo";
-        site.ftpd = "glFTPD";
-        return ftp.Connect(site);
-    }
+    bool Connect(const Simulator& sim) { return ftp.Connect(sitekeep::test::DemoSite("Sim", sim.Port())); }
 
     void Type(const QString& text)
     {

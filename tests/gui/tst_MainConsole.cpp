@@ -2,6 +2,7 @@
 #include "gui/support/Simulator.h"
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
+#include "support/SampleSites.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/SkinButton.h"
@@ -61,14 +62,7 @@ private slots:
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 
-        SiteEntry site;
-        site.name = "Sim";
-        site.ip = "127.0.0.1";
-        site.port = std::to_string(m_sim->Port());
-        site.user = "demo";
-        site.passw = "demo";
-        site.ftpd = "glFTPD";
-        QVERIFY(m_window->Connections()->ConnectTo(site, false));
+        QVERIFY(m_window->Connections()->ConnectTo(sitekeep::test::DemoSite("Sim", m_sim->Port()), false));
         m_sim->NewCommands();
     }
     void cleanup()

@@ -1,8 +1,10 @@
 #include "gui/support/ModalScript.h"
 #include "gui/support/Simulator.h"
+#include "gui/support/Widgets.h"
 #include "store/AppSettings.h"
 #include "store/StartPassword.h"
 #include "store/UserStore.h"
+#include "support/SampleSites.h"
 #include "toolkit/MessageBox.h"
 #include "ui/AdminApp.h"
 #include "ui/ConnectionManager.h"
@@ -29,14 +31,6 @@
 #include <QtTest>
 
 namespace {
-
-template <typename T> T* Child(QWidget* parent, const char* name)
-{
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no child %s", name);
-    return child;
-}
 
 void Type(QWidget* parent, const char* name, const QString& text)
 {
@@ -300,12 +294,7 @@ private slots:
     {
         MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
-        SiteEntry site;
-        site.name = "Nowhere";
-        site.ip = "127.0.0.1";
-        site.port = std::to_string(ClosedPort());
-        site.user = site.passw = "demo";
-        site.ftpd = "glFTPD";
+        SiteEntry site = sitekeep::test::DemoSite("Nowhere", ClosedPort());
         QVERIFY(!window.Connections()->ConnectTo(site, false));
         window.UpdateTitle();
         QVERIFY(window.Layout()->ConsolePane()->Text().contains(QStringLiteral("Connection failed")));
@@ -325,12 +314,8 @@ private slots:
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, this, [&] { titles << window.windowTitle(); });
         sampler.start(100);
-        SiteEntry site;
-        site.name = "Slow";
+        SiteEntry site = sitekeep::test::DemoSite("Slow", sim.Port());
         site.ip = sim.Host().toStdString();
-        site.port = std::to_string(sim.Port());
-        site.user = site.passw = "demo";
-        site.ftpd = "glFTPD";
         QVERIFY(window.Connections()->ConnectTo(site, false));
         sampler.stop();
         // The sampler ran while the logon waited, so the window kept serving its timers and paints.
@@ -349,12 +334,8 @@ private slots:
         MainWindow window(m_config, m_config);
         window.Settings().antiidle = AppSettings::AntiIdle{"NOOP", 1};
         QVERIFY(window.Initialise());
-        SiteEntry site;
-        site.name = "Idle";
+        SiteEntry site = sitekeep::test::DemoSite("Idle", sim.Port());
         site.ip = sim.Host().toStdString();
-        site.port = std::to_string(sim.Port());
-        site.user = site.passw = "demo";
-        site.ftpd = "glFTPD";
         QVERIFY(window.Connections()->ConnectTo(site, true));
         QStringList received;
         QTRY_VERIFY_WITH_TIMEOUT((received += sim.NewCommands()).contains(QStringLiteral("NOOP")), 15000);
