@@ -191,6 +191,9 @@ ListingColumns ParseListing(std::string_view listing, int64_t now)
         ForEachLine(listing, [&](std::string_view line) {
             if ((!line.empty() && line[0] == 'd') != directories)
                 return;
+            // A blank line is no entry (some servers end a listing with one).
+            if (line.find_first_not_of(" \t") == std::string_view::npos)
+                return;
             scan = LineScan();
             ScanLine(line, now, currentYear, scan);
             // The name is everything after the date. That is the ninth field on ordinary lines, and it

@@ -24,7 +24,7 @@ struct ListingColumns
 };
 
 // Parses a UNIX long listing as glFTPD, ioFTPD and RaidenFTPD send it. Every line that ends with LF
-// is an entry unless its name is "." or ".." or its first field is "total". Fields are separated by
+// is an entry unless it is blank, its name is "." or "..", or its first field is "total". Fields are separated by
 // runs of blanks: attributes, links, owner, group, size. The name is everything after the date, so
 // names with blanks and link targets ('lnk -> target') stay whole and a device's "major, minor" does
 // not shift it; a line without a date takes its name from the ninth field on. A line that lacks fields

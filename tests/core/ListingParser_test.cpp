@@ -81,7 +81,10 @@ TEST(ListingParser, DirectoriesComeFirstAndNonEntriesAreSkipped)
 {
     ZoneGuard tz("UTC0");
     const std::string listing = "total 12\r\n"
+                                "\r\n" // blank lines are no entries
                                 "drwxr-xr-x 2 ftp ftp 4096 Jan 10 12:34 .\r\n"
+                                "   \t \r\n"
+                                "\n"
                                 "drwxr-xr-x 2 ftp ftp 4096 Jan 10 12:34 ..\r\n"
                                 "-rw-r--r-- 1 ftp ftp 120 Jan 10 12:34 a.txt\r\n"
                                 "drwxr-xr-x 2 ftp ftp 4096 Jan 10 12:34 pub\r\n"
