@@ -29,13 +29,6 @@ bool FtpBatchControl::Connect(SiteEntry site)
     return true;
 }
 
-void FtpBatchControl::Disconnect()
-{
-    Operation operation(*this);
-    if (operation)
-        DisconnectNow();
-}
-
 void FtpBatchControl::DisconnectNow()
 {
     if (!m_connected)

@@ -21,8 +21,6 @@ public:
     // Logs on; the replies to USER/PASS/ACCT are shown only when the owner's "recorderWelcome" is 1.
     // No CWD, no daemon code.
     bool Connect(SiteEntry site);
-    // QUIT; its reply is read and shown only when the owner's "recorderQuit" is 1.
-    void Disconnect();
     // "SITE " normalisation, refusals and debug override as in FtpControl; nothing is recorded.
     bool SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser);
 
@@ -32,7 +30,8 @@ protected:
     void Echo(const std::string& line, PaneRole role, bool showInConsole, bool showInBrowser) override;
 
 private:
-    void DisconnectNow();
+    // Disconnect: QUIT; its reply is read and shown only when the owner's "recorderQuit" is 1.
+    void DisconnectNow() override;
 
     ReplyPane* m_pane = nullptr;
     std::string m_sitePrefix;

@@ -34,6 +34,13 @@ FtpConnection::Operation::~Operation()
         m_connection.m_busy = false;
 }
 
+void FtpConnection::Disconnect()
+{
+    Operation operation(*this);
+    if (operation)
+        DisconnectNow();
+}
+
 void FtpConnection::SetWaitObserver(std::function<void()> observer)
 {
     m_wait.observer = std::move(observer);

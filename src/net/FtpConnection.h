@@ -44,6 +44,9 @@ public:
     std::chrono::milliseconds ConnectTimeout() const { return m_wait.connectTimeout; }
     std::chrono::milliseconds InactivityTimeout() const { return m_wait.inactivityTimeout; }
     bool IsBusy() const { return m_busy; }
+    // Ends the session with the server (what is shown is the subclass's). Does nothing when not
+    // connected or while another operation runs.
+    void Disconnect();
 
     // All lines of the last reply, each followed by LF; the pages parse this.
     std::string m_reply;
@@ -97,6 +100,7 @@ protected:
     // Reply a reply line, role Failure (shown regardless of the two flags) a failure of the program.
     virtual void Echo(const std::string& line, PaneRole role, bool showInConsole, bool showInBrowser) = 0;
     void ShowFailure(const std::string& text) { Echo(text, PaneRole::Failure, true, true); }
+    virtual void DisconnectNow() = 0;
     virtual void OnCommandWritten() {}
     // The channel has been closed because a reply could not be read to its end.
     virtual void OnConnectionLost() {}

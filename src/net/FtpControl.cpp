@@ -57,13 +57,6 @@ bool FtpControl::LogOn(const std::string& host, int port, const std::string& use
     return true;
 }
 
-void FtpControl::Disconnect()
-{
-    Operation operation(*this);
-    if (operation)
-        DisconnectNow();
-}
-
 void FtpControl::DisconnectNow()
 {
     if (!m_connected)

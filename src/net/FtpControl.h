@@ -33,8 +33,6 @@ public:
 
     // Logs on to the site and changes to its default path. True when logged on.
     bool Connect(SiteEntry site);
-    // QUIT, close, empty both panes, stop the counters. Does nothing when not connected.
-    void Disconnect();
 
     // The four send operations; true when the reply class is 2. The site variants put one "SITE " in
     // front of the command (leading "SITE ", "site " and "Site " are removed first); the recorded
@@ -87,7 +85,8 @@ private:
     bool LogOn(const std::string& host, int port, const std::string& user, const std::string& password,
                const std::string& account, const std::string& ftpd, const std::string& siteName,
                const std::string& defaultPath);
-    void DisconnectNow();
+    // Disconnect: QUIT, close, empty both panes, end the session. Nothing when not connected.
+    void DisconnectNow() override;
     // A send inside an operation: checks, recorder hand-off, debug override, Execute. An empty command
     // only reads a reply (the greeting or the end of a transfer).
     bool Send(const std::string& command, bool showInConsole, bool showInBrowser, bool record);

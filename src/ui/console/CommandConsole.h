@@ -35,8 +35,10 @@ public:
         CommandButtonBar* buttons = nullptr;
     };
 
-    // What the console needs from the rest of the window. Each may be left empty: a missing name gives
-    // the empty text, a missing action does nothing.
+    // What the console needs from the rest of the window. The main window sets refreshLists,
+    // fillPages and lowerTab; the browser and the user and group pages set theirs when they arrive.
+    // Each may be left empty, by design: a placeholder whose hook is not set (%B, %U, %MU, %G) expands
+    // to the empty text, and a missing action does nothing.
     struct Hooks
     {
         std::function<void(bool users, bool groups, bool credits)> refreshLists;
