@@ -92,7 +92,7 @@ private:
     bool Send(const std::string& command, bool showInConsole, bool showInBrowser, bool record);
     // A public send: refuses while busy, when not connected, and an empty command.
     bool SendFromCaller(const std::string& command, bool showInConsole, bool showInBrowser, bool record);
-    // Back to Not connected after the channel is gone: name, counters.
+    // Back to Not connected after the channel is gone: the name, and the session observer told.
     void ResetSession();
     // The result of a transfer into m_status; true when it succeeded.
     bool TakeStatus(const TransferResult& result);
