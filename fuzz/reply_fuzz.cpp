@@ -28,6 +28,7 @@ public:
 
 protected:
     void Echo(const std::string&, PaneRole, bool, bool) override {}
+    void DisconnectNow() override {}
 };
 
 void Check(const std::string& reply)
