@@ -48,6 +48,16 @@ void NoDelay(int fd)
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
+// Closes with a reset: a zero linger time makes close() send RST instead of FIN.
+void ResetFd(int& fd)
+{
+    if (fd >= 0) {
+        linger abort{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    CloseFd(fd);
+}
+
 } // namespace
 
 ScriptedFtpServer::ScriptedFtpServer()
@@ -133,6 +143,15 @@ ScriptedFtpServer& ScriptedFtpServer::CloseConnection()
     });
 }
 
+ScriptedFtpServer& ScriptedFtpServer::ResetConnection()
+{
+    return Add([this] {
+        ResetFd(m_client);
+        m_pending.clear();
+        return true;
+    });
+}
+
 ScriptedFtpServer& ScriptedFtpServer::Silence()
 {
     return Add([this] {
@@ -209,9 +228,10 @@ ScriptedFtpServer& ScriptedFtpServer::Active()
     });
 }
 
-ScriptedFtpServer& ScriptedFtpServer::SendData(std::string bytes, size_t pieceSize, std::chrono::milliseconds pause)
+ScriptedFtpServer& ScriptedFtpServer::SendData(std::string bytes, size_t pieceSize, std::chrono::milliseconds pause,
+                                               DataEnd end)
 {
-    return Add([this, bytes = std::move(bytes), pieceSize, pause] {
+    return Add([this, bytes = std::move(bytes), pieceSize, pause, end] {
         int data = -1;
         if (m_passive) {
             if (m_dataListener >= 0 && WaitReadable(m_dataListener))
@@ -232,7 +252,12 @@ ScriptedFtpServer& ScriptedFtpServer::SendData(std::string bytes, size_t pieceSi
         }
         NoDelay(data);
         bool sent = Write(data, bytes, pieceSize, pause);
-        CloseFd(data);
+        if (end == DataEnd::Reset)
+            ResetFd(data);
+        else
+            CloseFd(data);
+        if (end == DataEnd::ClientGivesUp)
+            return !m_stop; // whether the last bytes went out before the client closed is chance
         if (!sent)
             Fail("the client closed the data connection while the server was sending");
         return sent;

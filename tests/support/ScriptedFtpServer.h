@@ -46,6 +46,7 @@ public:
     ScriptedFtpServer& ExpectAny(); // any one command line
     ScriptedFtpServer& Pause(std::chrono::milliseconds pause);
     ScriptedFtpServer& CloseConnection(); // early close of the control connection
+    ScriptedFtpServer& ResetConnection(); // the control connection ends with a reset (RST), not a close
     ScriptedFtpServer& Silence();         // say nothing more; keep the connection open until the client closes
     ScriptedFtpServer& AcceptNext();      // close the connection and wait for the next client
     // Answers every further command line with these bytes, until the client closes. Ends the script.
@@ -57,10 +58,19 @@ public:
     ScriptedFtpServer& Passive(const std::string& announcedAddress = "127,0,0,1");
     // Expects "PORT h1,h2,h3,h4,p1,p2" and replies "200 PORT command successful".
     ScriptedFtpServer& Active();
+    // How SendData ends its data connection: a close, a reset (RST) as a crashed server would, or a
+    // close after the client has given up on it (a client that abandons the transfer; no failure).
+    enum class DataEnd
+    {
+        Close,
+        Reset,
+        ClientGivesUp
+    };
     // Opens the data connection of the last Passive() or Active() (accepts, or connects to the PORT
-    // address, which must be on loopback), sends the bytes in pieces, and closes it.
+    // address, which must be on loopback), sends the bytes in pieces, and ends it.
     ScriptedFtpServer& SendData(std::string bytes, size_t pieceSize = 0,
-                                std::chrono::milliseconds pause = std::chrono::milliseconds(0));
+                                std::chrono::milliseconds pause = std::chrono::milliseconds(0),
+                                DataEnd end = DataEnd::Close);
     // Runs action on the server's thread at this point of the script.
     ScriptedFtpServer& Call(std::function<void()> action);
 
