@@ -12,12 +12,19 @@ namespace sitekeep {
 std::string NormaliseSiteCommand(std::string_view command);
 
 inline constexpr const char* kLineBreakRefused = "Command not sent: it contains a line break";
+inline constexpr const char* kZeroByteRefused = "Command not sent: it contains a zero byte";
 inline constexpr const char* kEmptyRefused = "Command not sent: it is empty";
 
 // Why a command must not be sent, or nullptr when it may: an empty command writes nothing and would
-// wait for a reply that never comes, and with a CR or an LF the rest would reach the server as a second
-// command.
+// wait for a reply that never comes, with a CR or an LF the rest would reach the server as a second
+// command, and a server that reads C strings would act on the text before a zero byte only (a name
+// listed with a zero byte in it cannot be sent back).
 const char* SendRefusal(std::string_view command);
+
+// Server text as a terminal or a pane may show it: every control character but tab and line feed
+// (C0, DEL, and C1 as a raw byte or UTF-8 encoded) is written as \x and two hex digits, so a reply
+// cannot retitle, clear or reprogram a terminal. Other bytes, UTF-8 and Latin-1 letters, stay.
+std::string EscapeControls(std::string_view text);
 
 // The command as a pane or a list view may show it: the password of "PASS", of "CHPASS name password"
 // (glFTPD, RaidenFTPD), of "CHANGE name PASSWD password" (ioFTPD) and of "ADDUSER name password" and

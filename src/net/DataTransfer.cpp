@@ -1,39 +1,36 @@
 #include "net/DataTransfer.h"
 
+#include "net/CommandText.h"
 #include "net/PassiveAddress.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <unistd.h>
-
-namespace sitekeep {
-
-std::string LocalFilePath(const std::string& localDirectory, const std::string& remoteName)
-{
-    const size_t slash = remoteName.rfind('/');
-    const std::string name = slash == std::string::npos ? remoteName : remoteName.substr(slash + 1);
-    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
-        return {};
-    return localDirectory + name;
-}
-
-} // namespace sitekeep
 
 namespace {
 
-// A chunk handler that keeps the received bytes in text; running out of memory ends the transfer.
-auto AppendTo(std::string& text)
+// The failure that ends a transfer as none of the control connection's: a stop or the deadline
+// abandons the control connection as well, whose failure then says what happened.
+constexpr const char* kInterrupted = "";
+
+// A chunk handler that keeps the received bytes in text, up to the cap.
+auto AppendTo(std::string& text, const char* tooLarge)
 {
-    return [&text](std::string_view chunk) {
+    return [&text, tooLarge](std::string_view chunk) -> const char* {
+        if (chunk.size() > DataTransfer::kMaxText - text.size())
+            return tooLarge;
         try {
             text.append(chunk);
         } catch (const std::bad_alloc&) {
-            return false;
+            return DataTransfer::kFileError;
         }
-        return true;
+        return nullptr;
     };
+}
+
+const char* ReceiveFailure(FtpChannel::Status status)
+{
+    return status == FtpChannel::Status::Stopped || status == FtpChannel::Status::OutOfTime
+               ? kInterrupted
+               : DataTransfer::kNetworkError;
 }
 
 } // namespace
@@ -47,30 +44,33 @@ DataTransfer::~DataTransfer()
 {
     m_data.Close();
     sitekeep::CloseSocket(m_listener);
-    if (m_file >= 0)
-        ::close(m_file);
 }
 
 TransferResult DataTransfer::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory)
 {
     TransferResult result;
-    // The local file comes first: it exists, empty, even when the server then refuses the download.
-    if (toFile) {
-        const std::string path = sitekeep::LocalFilePath(localDirectory, remoteName);
-        if (!path.empty())
-            m_file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (m_file < 0) {
-            result.error = kNoLocalFile;
-            return result;
-        }
+    const std::string command = "RETR " + remoteName;
+    if (const char* refusal = sitekeep::SendRefusal(command)) {
+        result.error = refusal;
+        return result;
+    }
+    // The local file comes next: a file that cannot be written is said before the server is asked.
+    if (toFile && !m_file.Create(localDirectory, remoteName)) {
+        result.error = kNoLocalFile;
+        return result;
     }
     if (!m_control.Connected() || !m_control.Send("TYPE I", m_console, m_browser) || !PrepareAddress(result))
         return result;
-    if (toFile)
-        Transfer(
-            "RETR " + remoteName, [this](std::string_view chunk) { return WriteToFile(chunk); }, result);
-    else
-        Transfer("RETR " + remoteName, AppendTo(result.text), result);
+    if (!toFile) {
+        Transfer(command, AppendTo(result.text, kTextTooLarge), result);
+        return result;
+    }
+    Transfer(
+        command, [this](std::string_view chunk) { return m_file.Write(chunk) ? nullptr : kFileError; }, result);
+    if (result.ok && !m_file.Commit()) {
+        result.ok = false;
+        result.error = kFileError;
+    }
     return result;
 }
 
@@ -78,7 +78,7 @@ TransferResult DataTransfer::List()
 {
     TransferResult result;
     if (m_control.Connected() && PrepareAddress(result))
-        Transfer("LIST -al", AppendTo(result.text), result);
+        Transfer("LIST -al", AppendTo(result.text, kListingTooLarge), result);
     return result;
 }
 
@@ -90,6 +90,11 @@ bool DataTransfer::PrepareAddress(TransferResult& result)
         auto endpoint = sitekeep::ParsePassiveReply(m_control.LastLine());
         if (!endpoint)
             return false; // the reply line says what came
+        if (endpoint->port == 0) {
+            // Nothing can be reached on port 0: no use asking for the transfer.
+            result.error = kNetworkError;
+            return false;
+        }
         m_passiveHost = sitekeep::ChoosePassiveHost(endpoint->host, m_control.PeerAddress());
         m_passivePort = endpoint->port;
         return true;
@@ -127,28 +132,28 @@ bool DataTransfer::Transfer(const std::string& command, const Store& store, Tran
 {
     if (!m_control.Write(command))
         return false;
-    if (m_control.Passive()) {
-        // Not checked here: a data connection that did not open shows up as no data, and the
-        // server's replies say why.
-        m_data.Open(m_passiveHost, m_passivePort);
-    }
-    if (!m_control.ReadPreliminary(m_console, m_browser))
-        return false;
-
+    // A data connection that cannot be made fails the transfer, whatever the server then says; its
+    // replies are read all the same, so the control connection stays in step.
     const char* failure = nullptr;
-    if (!m_control.Passive() && !AcceptData())
+    if (m_control.Passive() && m_data.Open(m_passiveHost, m_passivePort) != FtpChannel::OpenResult::Connected)
+        failure = kNetworkError;
+    if (!m_control.ReadPreliminary(m_console, m_browser)) {
+        if (failure)
+            result.error = failure;
+        return false;
+    }
+    if (!failure && !m_control.Passive() && !AcceptData())
         failure = kNetworkError;
     char buffer[FtpChannel::kBufferSize];
     while (!failure) {
         size_t got = 0;
-        FtpChannel::Status status = m_data.Receive(buffer, sizeof buffer, got);
-        if (status == FtpChannel::Status::TimedOut)
-            failure = kNetworkError;
-        if (status != FtpChannel::Status::Ok || got == 0)
-            break; // the end of the data, or a receive error: the final reply tells
-        // The data is taken as text: a zero byte ends its chunk.
-        if (!store(std::string_view(buffer, ::strnlen(buffer, got))))
-            failure = kFileError;
+        const FtpChannel::Status status = m_data.Receive(buffer, sizeof buffer, got);
+        if (status != FtpChannel::Status::Ok)
+            failure = ReceiveFailure(status); // a reset is no end of the data
+        else if (got == 0)
+            break; // the server closed the data connection: the end of the data
+        else
+            failure = store(std::string_view(buffer, got));
     }
     m_data.Close();
     const bool finished = m_control.Send("", m_console, m_browser);
@@ -158,24 +163,4 @@ bool DataTransfer::Transfer(const std::string& command, const Store& store, Tran
     }
     result.ok = finished;
     return finished;
-}
-bool DataTransfer::WriteToFile(std::string_view chunk)
-{
-    std::string text;
-    text.reserve(chunk.size() * 2);
-    for (char c : chunk) {
-        if (c == '\n')
-            text += '\r';
-        text += c;
-    }
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        ssize_t n = ::write(m_file, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        rest.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }

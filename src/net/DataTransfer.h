@@ -1,19 +1,12 @@
 #pragma once
 
+#include "net/DownloadFile.h"
 #include "net/FtpChannel.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-
-namespace sitekeep {
-
-// The local file of a download: localDirectory followed by the last "/"-separated component of the
-// remote name, so a server's name can never lead outside the directory. Empty (no file) when that
-// component is empty, "." or "..", or holds a zero byte.
-std::string LocalFilePath(const std::string& localDirectory, const std::string& remoteName);
-
-} // namespace sitekeep
 
 // What a data transfer hands back to its control connection.
 struct TransferResult
@@ -52,13 +45,19 @@ public:
 // One data transfer, from the PASV or PORT exchange to the final reply. The listening socket, the data
 // connection and the local file are its own and are closed when it ends, whatever the outcome. After
 // the preliminary 1xx reply the final reply is always read, even when receiving or storing failed, so
-// the control connection stays in step with the server.
+// the control connection stays in step with the server. A data connection that cannot be made or
+// that ends with an error fails the transfer, whatever the server then replies; the bytes received
+// are kept as they came, zero bytes too.
 class DataTransfer
 {
 public:
     static constexpr const char* kNoLocalFile = "Unable to open file on local machine";
     static constexpr const char* kFileError = "File error";
     static constexpr const char* kNetworkError = "Network error";
+    static constexpr const char* kListingTooLarge = "Listing abandoned: it is larger than 64 MiB";
+    static constexpr const char* kTextTooLarge = "File abandoned: it is larger than 64 MiB to keep in memory";
+    // What is kept in memory (a listing, a file for the internal viewer) is capped as a reply is.
+    static constexpr size_t kMaxText = 64 * 1024 * 1024;
 
     DataTransfer(TransferControl& control, bool showInConsole, bool showInBrowser);
     ~DataTransfer();
@@ -66,13 +65,15 @@ public:
     DataTransfer& operator=(const DataTransfer&) = delete;
 
     // "TYPE I", PASV or PORT, "RETR remoteName"; the text in the result, or with toFile into a local
-    // file (created before anything is sent) with LF as CR LF.
+    // file with LF as CR LF (see DownloadFile; its temporary file is created before anything is sent).
+    // A name that cannot be sent is refused before anything else.
     TransferResult Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory);
     // PASV or PORT, "LIST -al"; the listing text in the result.
     TransferResult List();
 
 private:
-    using Store = std::function<bool(std::string_view chunk)>;
+    // Keeps one received chunk; returns why it could not (nullptr when it could).
+    using Store = std::function<const char*(std::string_view chunk)>;
 
     bool PrepareAddress(TransferResult& result);
     // Writes the transfer command, opens the data connection, reads the 1xx reply, receives every
@@ -80,7 +81,6 @@ private:
     bool Transfer(const std::string& command, const Store& store, TransferResult& result);
     // Takes the server's data connection in active mode.
     bool AcceptData();
-    bool WriteToFile(std::string_view chunk);
 
     TransferControl& m_control;
     bool m_console;
@@ -89,5 +89,5 @@ private:
     int m_listener = -1;
     std::string m_passiveHost;
     int m_passivePort = 0;
-    int m_file = -1;
+    DownloadFile m_file;
 };

@@ -33,10 +33,7 @@ void FtpBatchControl::DisconnectNow()
 {
     if (!m_connected)
         return;
-    if (WriteCommand("QUIT") && m_owner && m_owner->recorderQuit == 1)
-        ReadReply(true, true);
-    CloseControlChannel();
-    m_connected = false;
+    Quit(m_owner && m_owner->recorderQuit == 1);
 }
 
 bool FtpBatchControl::SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser)

@@ -36,6 +36,12 @@ void FtpChannel::Close()
     m_begin = m_end = 0;
 }
 
+FtpChannel::Status FtpChannel::Fail(int error)
+{
+    m_error = error;
+    return Status::Failed;
+}
+
 FtpChannel::Status FtpChannel::WaitFor(short events)
 {
     switch (sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait)) {
@@ -43,28 +49,42 @@ FtpChannel::Status FtpChannel::WaitFor(short events)
         return Status::Ok;
     case WaitResult::TimedOut:
         return Status::TimedOut;
+    case WaitResult::Stopped:
+        return Status::Stopped;
+    case WaitResult::OutOfTime:
+        return Status::OutOfTime;
     case WaitResult::Failed:
         break;
     }
-    return Status::Failed;
+    return Fail(errno);
 }
 
 FtpChannel::Status FtpChannel::Receive(char* buffer, size_t size, size_t& got)
 {
     got = 0;
     if (m_fd < 0)
-        return Status::Failed;
+        return Fail(ENOTCONN);
     for (;;) {
         ssize_t n = ::recv(m_fd, buffer, size, 0);
         if (n >= 0) {
-            got = static_cast<size_t>(n);
             m_wait.Tick();
+            // A server that never pauses never makes the read wait, so the stop and the deadline are
+            // looked at here as well.
+            switch (m_wait.Interrupted()) {
+            case sitekeep::Interruption::Stopped:
+                return Status::Stopped;
+            case sitekeep::Interruption::OutOfTime:
+                return Status::OutOfTime;
+            case sitekeep::Interruption::None:
+                break;
+            }
+            got = static_cast<size_t>(n);
             return Status::Ok;
         }
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return Status::Failed;
+            return Fail(errno);
         if (Status s = WaitFor(POLLIN); s != Status::Ok)
             return s;
     }
@@ -111,7 +131,7 @@ FtpChannel::Status FtpChannel::ReadLine(std::string& line)
 FtpChannel::Status FtpChannel::Write(std::string_view bytes)
 {
     if (m_fd < 0)
-        return Status::Failed;
+        return Fail(ENOTCONN);
     while (!bytes.empty()) {
         ssize_t n = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n >= 0) {
@@ -121,11 +141,29 @@ FtpChannel::Status FtpChannel::Write(std::string_view bytes)
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return Status::Failed;
+            return Fail(errno);
         if (Status s = WaitFor(POLLOUT); s != Status::Ok)
             return s;
     }
     return Status::Ok;
+}
+
+bool FtpChannel::HasInput() const
+{
+    if (m_begin < m_end)
+        return true;
+    if (m_fd < 0)
+        return false;
+    // An end of the connection, and a reset, make the socket readable as well.
+    pollfd p{m_fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+std::string FtpChannel::ErrorText() const
+{
+    char text[256] = {};
+    // The GNU strerror_r returns its text, which need not be in the buffer.
+    return ::strerror_r(m_error, text, sizeof text);
 }
 
 std::string FtpChannel::LocalAddress() const

@@ -9,7 +9,8 @@
 
 // One TCP connection of the FTP client with every wait bounded: the control connection's socket with
 // its line reader, and the socket of a data connection. Reads and writes give up when no byte has
-// moved for the policy's inactivity timeout.
+// moved for the policy's inactivity timeout, and at once when the policy is interrupted (a stop, or
+// its deadline). Every byte the connection reads or writes passes through here.
 class FtpChannel
 {
 public:
@@ -17,9 +18,11 @@ public:
     {
         Ok,
         Closed,   // the peer closed the connection (before a line was complete)
-        Failed,   // a socket error
+        Failed,   // a socket error (ErrorText says which)
         TimedOut, // no byte for the inactivity timeout
-        TooLong   // a line longer than kMaxLine
+        TooLong,  // a line longer than kMaxLine
+        Stopped,  // the policy's stop was requested
+        OutOfTime // the policy's deadline has passed
     };
 
     enum class OpenResult
@@ -50,6 +53,12 @@ public:
     // Writes all bytes in one go (one command with its CR LF).
     Status Write(std::string_view bytes);
 
+    // True when bytes wait to be read, or the peer has closed or reset the connection: a read would
+    // not wait. Looks without waiting.
+    bool HasInput() const;
+    // The system's words for the last Failed status ("Connection reset by peer").
+    std::string ErrorText() const;
+
     std::string LocalAddress() const;
     std::string PeerAddress() const;
 
@@ -57,10 +66,12 @@ private:
     // Waits for and reads the next bytes into the empty line buffer.
     Status Fill();
     Status WaitFor(short events);
+    Status Fail(int error);
 
     const sitekeep::WaitPolicy& m_wait;
     int m_fd = -1;
     std::array<char, kBufferSize> m_buffer{};
     size_t m_begin = 0;
     size_t m_end = 0;
+    int m_error = 0;
 };

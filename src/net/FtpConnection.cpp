@@ -3,15 +3,35 @@
 #include "net/CommandText.h"
 #include "store/AppSettings.h"
 
+#include <algorithm>
+
 namespace {
 
-// The reply code at the start of a line ("230-" gives 230); 0 when it does not start with a digit.
-int LeadingCode(const std::string& line)
+// How many replies a server may send on its own before the next command, and how many "120 Service
+// ready in nnn minutes" before its 220; more is no server worth waiting for.
+constexpr int kMaxUnsolicited = 16;
+constexpr int kMaxGreetings = 16;
+
+bool IsDigit(char c)
 {
-    int code = 0;
-    for (size_t i = 0; i < line.size() && i < 9 && line[i] >= '0' && line[i] <= '9'; ++i)
-        code = code * 10 + (line[i] - '0');
-    return code;
+    return c >= '0' && c <= '9';
+}
+
+// RFC 959: a reply starts with three digits followed by a blank, "-" or the end of the line.
+bool IsReplyStart(const std::string& line)
+{
+    return line.size() >= 3 && IsDigit(line[0]) && IsDigit(line[1]) && IsDigit(line[2]) &&
+           (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+}
+
+// The start of a line as a failure line quotes it: cut between two characters, controls made visible.
+std::string QuoteStart(const std::string& line)
+{
+    constexpr size_t kShown = 40;
+    size_t n = std::min(line.size(), kShown);
+    while (n > 0 && n < line.size() && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80)
+        --n;
+    return "\"" + sitekeep::EscapeControls(std::string_view(line).substr(0, n)) + (n < line.size() ? "...\"" : "\"");
 }
 
 } // namespace
@@ -25,13 +45,16 @@ FtpConnection::Operation::Operation(FtpConnection& connection) : m_connection(co
     if (m_owns) {
         m_connection.m_busy = true;
         m_connection.m_wait.lastTick = std::chrono::steady_clock::now();
+        m_connection.m_wait.stopRequested = false;
     }
 }
 
 FtpConnection::Operation::~Operation()
 {
-    if (m_owns)
+    if (m_owns) {
         m_connection.m_busy = false;
+        m_connection.m_currentCommand.clear();
+    }
 }
 
 void FtpConnection::Disconnect()
@@ -52,6 +75,12 @@ void FtpConnection::SetTimeouts(std::chrono::milliseconds connectTimeout, std::c
     m_wait.inactivityTimeout = inactivityTimeout;
 }
 
+void FtpConnection::RequestStop()
+{
+    if (m_busy)
+        m_wait.stopRequested = true;
+}
+
 bool FtpConnection::DebugFlag() const
 {
     return m_owner && m_owner->debug;
@@ -68,7 +97,17 @@ bool FtpConnection::OpenControlChannel(const std::string& host, int port)
     case FtpChannel::OpenResult::NoConnection:
         break;
     }
-    m_status = kNoConnection;
+    switch (m_wait.Interrupted()) {
+    case sitekeep::Interruption::Stopped:
+        m_status = kStopped;
+        break;
+    case sitekeep::Interruption::OutOfTime:
+        m_status = kOutOfTime;
+        break;
+    case sitekeep::Interruption::None:
+        m_status = kNoConnection;
+        break;
+    }
     return false;
 }
 
@@ -77,58 +116,105 @@ void FtpConnection::CloseControlChannel()
     m_channel.Close();
 }
 
-void FtpConnection::Abandon()
+void FtpConnection::Abandon(const std::string& failure, const std::string& status)
 {
-    m_status = kNetworkError;
+    const bool wasConnected = m_connected;
     m_channel.Close();
-    if (!m_connected)
-        return; // a logon in progress fails on its own
     m_connected = false;
-    ShowFailure(kConnectionLost);
+    m_status = status;
+    if (m_quitting)
+        return; // the session was ending anyway
+    ShowFailure(failure);
+    if (!wasConnected)
+        return; // a logon in progress fails on its own
     OnConnectionLost();
+    if (m_lostHandler)
+        m_lostHandler();
 }
 
-bool FtpConnection::ReadReplyLine(bool showInConsole, bool showInBrowser)
+void FtpConnection::Lose(FtpChannel::Status status)
 {
-    FtpChannel::Status status = m_channel.ReadLine(m_status);
-    if (status != FtpChannel::Status::Ok) {
-        if (status == FtpChannel::Status::TimedOut || status == FtpChannel::Status::TooLong)
-            Abandon();
-        m_status = kNetworkError;
-        return false;
+    switch (status) {
+    case FtpChannel::Status::Ok:
+        break;
+    case FtpChannel::Status::Closed:
+        Abandon(kClosedByServer, kClosedByServer);
+        break;
+    case FtpChannel::Status::Failed: {
+        const std::string reason = "Connection lost (" + m_channel.ErrorText() + ")";
+        Abandon(reason, reason);
+        break;
     }
-    if (m_status.empty())
+    case FtpChannel::Status::TimedOut:
+    case FtpChannel::Status::TooLong:
+        Abandon(kConnectionLost, kNetworkError);
+        break;
+    case FtpChannel::Status::Stopped:
+        Abandon(kStopped, kStopped);
+        break;
+    case FtpChannel::Status::OutOfTime:
+        Abandon(kOutOfTime, kOutOfTime);
+        break;
+    }
+}
+
+bool FtpConnection::ReceiveLine()
+{
+    const FtpChannel::Status status = m_channel.ReadLine(m_status);
+    if (status == FtpChannel::Status::Ok)
         return true;
-    m_replyClass = m_status[0] - '0';
+    Lose(status);
+    return false;
+}
+
+bool FtpConnection::KeepLine(bool showInConsole, bool showInBrowser)
+{
     m_reply += m_status;
     m_reply += '\n';
     m_consoleReply += m_status;
     m_consoleReply += '\n';
     if (m_reply.size() > kMaxReply) {
-        Abandon();
+        Abandon(kConnectionLost, kNetworkError);
         return false;
     }
     Echo(m_status, PaneRole::Reply, showInConsole, showInBrowser);
     return true;
 }
 
+bool FtpConnection::ReadReplyLine(bool showInConsole, bool showInBrowser)
+{
+    if (!ReceiveLine())
+        return false;
+    return m_status.empty() || KeepLine(showInConsole, showInBrowser);
+}
+
 bool FtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
 {
     m_reply.clear();
     m_consoleReply.clear();
-    if (!ReadReplyLine(showInConsole, showInBrowser))
+    m_replyClass = 0;
+    if (!ReceiveLine())
         return false;
-    if (m_status.size() < 4 || m_status[3] != '-')
-        return true;
-    // RFC 959: the reply ends with a line that carries the same code followed by a blank. Lines such
-    // as '220 x' or '230' inside a '230-' reply belong to the text.
-    const int code = LeadingCode(m_status);
-    for (;;) {
-        if (!ReadReplyLine(showInConsole, showInBrowser))
-            return false;
-        if (m_status.size() >= 4 && m_status[3] == ' ' && LeadingCode(m_status) == code)
-            return true;
+    // Whatever follows a line that is no reply cannot be trusted to be in step with the commands.
+    if (!IsReplyStart(m_status)) {
+        const std::string quoted = QuoteStart(m_status);
+        Abandon("Connection closed (not an FTP reply: " + quoted + ")", "Not an FTP reply: " + quoted);
+        return false;
     }
+    if (!KeepLine(showInConsole, showInBrowser))
+        return false;
+    // RFC 959: a "-" after the code opens a multi-line reply, which ends with a line that carries the
+    // same code followed by a blank. Lines such as '220 x', '230' or 'You are user 3' inside a '230-'
+    // reply belong to the text.
+    if (m_status.size() > 3 && m_status[3] == '-') {
+        const std::string code = m_status.substr(0, 3);
+        do {
+            if (!ReadReplyLine(showInConsole, showInBrowser))
+                return false;
+        } while (m_status.size() < 4 || m_status[3] != ' ' || m_status.compare(0, 3, code) != 0);
+    }
+    m_replyClass = m_status[0] - '0';
+    return true;
 }
 
 bool FtpConnection::WriteCommand(const std::string& command)
@@ -137,22 +223,40 @@ bool FtpConnection::WriteCommand(const std::string& command)
     if (!CheckSendable(command))
         return false;
     OnCommandWritten();
+    m_currentCommand = sitekeep::MaskSecrets(command);
     m_status = kNetworkError;
-    FtpChannel::Status status = m_channel.Write(command + "\r\n");
-    if (status == FtpChannel::Status::TimedOut)
-        Abandon();
-    return status == FtpChannel::Status::Ok;
+    const FtpChannel::Status status = m_channel.Write(command + "\r\n");
+    if (status == FtpChannel::Status::Ok)
+        return true;
+    Lose(status);
+    return false;
+}
+
+bool FtpConnection::ReadUnsolicited(bool showInBrowser)
+{
+    for (int replies = 0; m_channel.HasInput(); ++replies) {
+        if (replies == kMaxUnsolicited) {
+            Abandon("Connection closed (the server sends replies that no command asked for)", kNetworkError);
+            return false;
+        }
+        // Shown in the console at least, since no caller asked for it and it often says why the
+        // server is about to close.
+        if (!ReadReply(true, showInBrowser))
+            return false;
+    }
+    return true;
 }
 
 bool FtpConnection::Execute(const std::string& command, bool showInConsole, bool showInBrowser)
 {
     if (!command.empty()) {
-        if (!CheckSendable(command))
+        if (!CheckSendable(command) || !ReadUnsolicited(showInBrowser))
             return false;
-        if (showInConsole || showInBrowser)
-            Echo(sitekeep::MaskSecrets(command), PaneRole::Command, showInConsole, showInBrowser);
+        // Shown once written: a command that never left is not shown as if it had.
         if (!WriteCommand(command))
             return false;
+        if (showInConsole || showInBrowser)
+            Echo(m_currentCommand, PaneRole::Command, showInConsole, showInBrowser);
     }
     return ReadReply(showInConsole, showInBrowser) && m_replyClass == 2;
 }
@@ -160,22 +264,49 @@ bool FtpConnection::Execute(const std::string& command, bool showInConsole, bool
 bool FtpConnection::LogOnChannel(const std::string& host, int port, const std::string& user,
                                  const std::string& password, const std::string& account, bool showReplies)
 {
+    // A site record with a line break would send a second command of its own.
+    const std::pair<const char*, std::string> fields[] = {{"user", user}, {"password", password}, {"account", account}};
+    for (const auto& [what, value] : fields) {
+        if (sitekeep::SendRefusal("USER " + value)) {
+            m_status = std::string("Not connected: the ") + what + " contains " +
+                       (value.find('\0') != std::string::npos ? "a zero byte" : "a line break");
+            ShowFailure(m_status);
+            return false;
+        }
+    }
     if (!OpenControlChannel(host, port)) {
-        // Said whatever made the channel fail: name lookup, refusal or time-out.
-        ShowFailure(kConnectTimedOut);
+        // Said whatever made the channel fail: name lookup, refusal or time-out; a stop says so.
+        ShowFailure(m_wait.Interrupted() == sitekeep::Interruption::None ? kConnectTimedOut : m_status);
         return false;
     }
-    // The greeting: an empty command writes nothing and reads one reply, shown nowhere.
-    if (!Execute("", false, false)) {
-        ShowFailure(kConnectRefused);
-        CloseControlChannel();
-        return false;
-    }
-    if (!RunLogonSequence(user, password, account, showReplies)) {
+    if (!ReadGreeting() || !RunLogonSequence(user, password, account, showReplies)) {
         CloseControlChannel();
         return false;
     }
     return true;
+}
+
+bool FtpConnection::ReadGreeting()
+{
+    // The greeting is shown nowhere. "120 Service ready in nnn minutes" comes before the 220 of a
+    // server that is not ready yet.
+    std::string notReady;
+    for (int replies = 0; replies < kMaxGreetings && ReadReply(false, false); ++replies) {
+        if (m_replyClass == 2)
+            return true;
+        if (m_replyClass != 1) {
+            notReady.clear(); // the server's last word is a refusal
+            break;
+        }
+        notReady = m_status;
+    }
+    if (notReady.empty()) {
+        ShowFailure(kConnectRefused);
+        return false;
+    }
+    m_status = notReady;
+    ShowFailure("Connection failed (Server not ready: " + notReady + ")");
+    return false;
 }
 
 bool FtpConnection::RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
@@ -195,6 +326,16 @@ bool FtpConnection::RunLogonSequence(const std::string& user, const std::string&
     m_status = kNoSocket;
     ShowFailure(kNoSocket);
     return false;
+}
+
+void FtpConnection::Quit(bool readReply)
+{
+    m_quitting = true;
+    if (WriteCommand("QUIT") && readReply)
+        ReadReply(true, true);
+    m_quitting = false;
+    CloseControlChannel();
+    m_connected = false;
 }
 
 bool FtpConnection::CheckSendable(const std::string& command)

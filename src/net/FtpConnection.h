@@ -17,9 +17,13 @@ struct AppSettings;
 // USER/PASS/ACCT). The two subclasses decide where commands and reply lines are echoed.
 //
 // Every operation blocks until the reply is complete, but no wait is unbounded: connecting gives up
-// after the connect timeout, a read after the inactivity timeout, and a reply line over 64 KiB or a
-// reply over 64 MiB is abandoned. Those failures leave the rest of the reply unread, so the channel
-// is closed and the connection counts as lost.
+// after the connect timeout, a read after the inactivity timeout, every wait at the deadline or when
+// a stop is requested, and a reply line over 64 KiB or a reply over 64 MiB is abandoned. A reply
+// line must start with three digits followed by a blank, "-" or its end (RFC 959); anything else is
+// no FTP reply. Each of these failures, and a connection that the server closes or resets, leaves
+// the connection lost: the channel is closed, a failure line says why, the connection is Not
+// connected at once and its owner is told, so nothing read later can pass for the reply to another
+// command.
 class FtpConnection
 {
 public:
@@ -29,6 +33,9 @@ public:
     static constexpr const char* kConnectTimedOut = "Connection failed (Connection timed out)";
     static constexpr const char* kConnectRefused = "Connection failed (Connection refused)";
     static constexpr const char* kConnectionLost = "Connection closed (no complete reply from server)";
+    static constexpr const char* kClosedByServer = "Connection closed by the server";
+    static constexpr const char* kStopped = "Stopped: the command was abandoned and the connection closed";
+    static constexpr const char* kOutOfTime = "Out of time: the command was abandoned and the connection closed";
     static constexpr size_t kMaxReply = 64 * 1024 * 1024;
 
     virtual ~FtpConnection();
@@ -43,7 +50,17 @@ public:
     void SetTimeouts(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds inactivityTimeout);
     std::chrono::milliseconds ConnectTimeout() const { return m_wait.connectTimeout; }
     std::chrono::milliseconds InactivityTimeout() const { return m_wait.inactivityTimeout; }
+    // No operation waits past this point; one that would is abandoned and the connection closed.
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_wait.deadline = deadline; }
+    // Called once whenever the connection is lost while connected (not by Disconnect): it is then
+    // already Not connected. Runs inside the failing operation, so it should only take note.
+    void SetLostHandler(std::function<void()> handler) { m_lostHandler = std::move(handler); }
     bool IsBusy() const { return m_busy; }
+    // From the wait observer: abandons the running operation at its next wait and closes the
+    // connection. Does nothing while no operation runs.
+    void RequestStop();
+    // The command the running operation waits on, with its secrets masked; empty while none.
+    const std::string& CurrentCommand() const { return m_currentCommand; }
     // Ends the session with the server (what is shown is the subclass's). Does nothing when not
     // connected or while another operation runs.
     void Disconnect();
@@ -79,19 +96,26 @@ protected:
 
     bool OpenControlChannel(const std::string& host, int port);
     void CloseControlChannel();
+    // One line; an empty line is skipped (true, nothing kept).
     bool ReadReplyLine(bool showInConsole, bool showInBrowser);
     bool ReadReply(bool showInConsole, bool showInBrowser);
     bool WriteCommand(const std::string& command);
-    // Echoes and writes command (an empty one writes nothing and only reads) and reads the reply.
-    // True when the reply class is 2.
+    // Writes and echoes command (an empty one writes nothing and only reads) and reads the reply.
+    // True when the reply class is 2. Before a command is written, what the server sent on its own
+    // is read (a "421" before it closes), so a closed connection is noticed before anything is sent.
     bool Execute(const std::string& command, bool showInConsole, bool showInBrowser);
-    // Opens the channel, reads the greeting and runs USER, then PASS and ACCT as long as the server
-    // answers 3xx; the logon commands are never echoed, so the password reaches no pane, and their
-    // replies are shown when showReplies is set. On failure the failure line is shown, the channel is
-    // closed and m_status says why. True when logged on; m_connected is left to the caller.
+    // Opens the channel, reads the greeting (after any "120 Service ready in nnn minutes") and runs
+    // USER, then PASS and ACCT as long as the server answers 3xx; the logon commands are never
+    // echoed, so the password reaches no pane, and their replies are shown when showReplies is set.
+    // A user, password or account that cannot be sent fails before the channel opens. On failure the
+    // failure line is shown, the channel is closed and m_status says why. True when logged on;
+    // m_connected is left to the caller.
     bool LogOnChannel(const std::string& host, int port, const std::string& user, const std::string& password,
                       const std::string& account, bool showReplies);
-    // False, with m_status saying why, for a command that must not be sent: empty, or with CR or LF.
+    // QUIT, and its reply when readReply is set; then closes. A server that closes without a reply
+    // ends the session just the same, and no failure is shown.
+    void Quit(bool readReply);
+    // False, with m_status saying why, for a command that must not be sent (SendRefusal).
     bool CheckSendable(const std::string& command);
 
     bool DebugFlag() const;
@@ -110,11 +134,24 @@ protected:
     FtpChannel m_channel{m_wait};
 
 private:
-    // Closes the channel after a failure that left a reply half read.
-    void Abandon();
+    // Closes the channel after a failure that leaves the stream out of step: failure goes to the
+    // panes, status to m_status, and the owner learns of the loss.
+    void Abandon(const std::string& failure, const std::string& status);
+    // Abandons with the words that fit a channel failure.
+    void Lose(FtpChannel::Status status);
+    // One line into m_status; false (and the connection lost) when none could be read.
+    bool ReceiveLine();
+    // Appends the line in m_status to the reply and echoes it.
+    bool KeepLine(bool showInConsole, bool showInBrowser);
+    // Replies that came without a command, read before the next one is written.
+    bool ReadUnsolicited(bool showInBrowser);
+    bool ReadGreeting();
     // USER, PASS, ACCT as the replies ask for them. True when logged on.
     bool RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
                           bool showReplies);
 
+    std::function<void()> m_lostHandler;
+    std::string m_currentCommand;
     bool m_busy = false;
+    bool m_quitting = false;
 };

@@ -61,11 +61,7 @@ void FtpControl::DisconnectNow()
 {
     if (!m_connected)
         return;
-    // A QUIT that cannot be written needs no reply.
-    if (WriteCommand("QUIT"))
-        ReadReply(true, true);
-    CloseControlChannel();
-    m_connected = false;
+    Quit(true);
     if (m_consolePane)
         m_consolePane->Clear();
     if (m_browserPane)
@@ -175,9 +171,10 @@ private:
     FtpControl& m_control;
 };
 
-bool FtpControl::TakeStatus(const TransferResult& result)
+bool FtpControl::TakeStatus(const TransferResult& result, bool wasConnected)
 {
-    if (!result.error.empty())
+    // A connection lost on the way keeps the words that say how.
+    if (!result.error.empty() && (m_connected || !wasConnected))
         m_status = result.error;
     return result.ok;
 }
@@ -187,11 +184,12 @@ bool FtpControl::RetrieveFile(std::string remoteName, bool toFile, std::string l
     Operation operation(*this);
     if (!operation)
         return false;
+    const bool wasConnected = m_connected;
     TransferSteps steps(*this);
     DataTransfer transfer(steps, DebugFlag(), true);
     TransferResult result = transfer.Retrieve(remoteName, toFile, localDirectory);
     m_fileText = std::move(result.text);
-    return TakeStatus(result);
+    return TakeStatus(result, wasConnected);
 }
 
 bool FtpControl::ListDirectory(bool showInConsole)
@@ -199,13 +197,18 @@ bool FtpControl::ListDirectory(bool showInConsole)
     Operation operation(*this);
     if (!operation)
         return false;
+    const bool wasConnected = m_connected;
     TransferSteps steps(*this);
     DataTransfer transfer(steps, showInConsole || DebugFlag(), true);
     TransferResult result = transfer.List();
     m_listing = std::move(result.text);
-    if (!TakeStatus(result))
+    if (!TakeStatus(result, wasConnected))
         return false;
     sitekeep::ListingColumns columns = sitekeep::ParseListing(m_listing, static_cast<int64_t>(std::time(nullptr)));
+    if (columns.tooManyEntries) {
+        m_status = kTooManyEntries;
+        return false;
+    }
     m_listAttributes = std::move(columns.attributes);
     m_listOwners = std::move(columns.owners);
     m_listGroups = std::move(columns.groups);

@@ -21,6 +21,7 @@ class FtpControl : public FtpConnection
 {
 public:
     static constexpr const char* kNoSiteName = "Tarn Sitekeep ";
+    static constexpr const char* kTooManyEntries = "Listing abandoned: it has more than 1,000,000 entries";
 
     FtpControl();
     ~FtpControl() override; // closes the channel without QUIT
@@ -45,11 +46,13 @@ public:
     bool SendCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser);
 
     // Downloads remoteName as text. With toFile, into localDirectory (ending with its separator) under
-    // the last "/"-separated component of remoteName, LF written as CR LF; without, into m_fileText.
+    // the last "/"-separated component of remoteName, LF written as CR LF, through a temporary file
+    // that takes that name only when the download succeeded; without, into m_fileText (up to 64 MiB).
     // The file for the external viewer belongs in AppSettings::tempDirectory, the run's private
     // directory, never straight in the shared temporary directory where another user could plant a link.
     bool RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory);
-    // "LIST -al" of the current directory into m_listing and the column lists below.
+    // "LIST -al" of the current directory into m_listing and the column lists below. A listing that
+    // did not arrive whole, or is too large to keep, fails and leaves the column lists as they were.
     bool ListDirectory(bool showInConsole);
 
     std::string m_fileText;
@@ -94,8 +97,9 @@ private:
     bool SendFromCaller(const std::string& command, bool showInConsole, bool showInBrowser, bool record);
     // Back to Not connected after the channel is gone: the name, and the session observer told.
     void ResetSession();
-    // The result of a transfer into m_status; true when it succeeded.
-    bool TakeStatus(const TransferResult& result);
+    // The result of a transfer into m_status; true when it succeeded. A connection lost during the
+    // transfer keeps the status that says so.
+    bool TakeStatus(const TransferResult& result, bool wasConnected);
 
     ReplyPane* m_consolePane = nullptr;
     ReplyPane* m_browserPane = nullptr;

@@ -2,6 +2,7 @@
 
 #include "net/LocalDateFormatter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -157,6 +158,20 @@ void ScanLine(std::string_view line, int64_t now, int currentYear, LineScan& sca
     }
 }
 
+// Columns with only the ".." entry, with room for entries more.
+ListingColumns StartColumns(size_t entries)
+{
+    ListingColumns columns;
+    auto all = {&columns.attributes, &columns.owners, &columns.groups, &columns.sizes,
+                &columns.dates,      &columns.names,  &columns.times};
+    for (std::vector<std::string>* column : all) {
+        column->reserve(entries + 1);
+        column->emplace_back();
+    }
+    columns.names[0] = "..";
+    return columns;
+}
+
 } // namespace
 
 int64_t ListingLineTime(std::string_view line, int64_t now, int currentYear)
@@ -166,20 +181,15 @@ int64_t ListingLineTime(std::string_view line, int64_t now, int currentYear)
     return scan.time;
 }
 
-ListingColumns ParseListing(std::string_view listing, int64_t now)
+ListingColumns ParseListing(std::string_view listing, int64_t now, size_t maxEntries)
 {
     const int currentYear = UtcYear(now);
-    size_t lines = 0;
-    ForEachLine(listing, [&lines](std::string_view) { ++lines; });
+    // A blank line is no entry (some servers end a listing with one), and costs nothing.
+    auto isBlank = [](std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; };
+    size_t candidates = 0;
+    ForEachLine(listing, [&](std::string_view line) { candidates += isBlank(line) ? 0 : 1; });
 
-    ListingColumns columns;
-    auto all = {&columns.attributes, &columns.owners, &columns.groups, &columns.sizes,
-                &columns.dates,      &columns.names,  &columns.times};
-    for (std::vector<std::string>* column : all) {
-        column->reserve(lines + 1);
-        column->emplace_back();
-    }
-    columns.names[0] = "..";
+    ListingColumns columns = StartColumns(std::min(candidates, maxEntries));
 
     LocalDateFormatter formatter;
     LineScan scan;
@@ -189,10 +199,7 @@ ListingColumns ParseListing(std::string_view listing, int64_t now)
     // every line is scanned in one of them. Field 0 begins with "d" exactly when the line does.
     for (const bool directories : {true, false}) {
         ForEachLine(listing, [&](std::string_view line) {
-            if ((!line.empty() && line[0] == 'd') != directories)
-                return;
-            // A blank line is no entry (some servers end a listing with one).
-            if (line.find_first_not_of(" \t") == std::string_view::npos)
+            if ((!line.empty() && line[0] == 'd') != directories || isBlank(line) || columns.tooManyEntries)
                 return;
             scan = LineScan();
             ScanLine(line, now, currentYear, scan);
@@ -201,6 +208,10 @@ ListingColumns ParseListing(std::string_view listing, int64_t now)
             const std::string_view name = line.substr(scan.hasDate ? scan.afterDate : scan.ninthField);
             if (name == "." || name == ".." || scan.fields[0] == "total")
                 return;
+            if (columns.names.size() > maxEntries) {
+                columns.tooManyEntries = true;
+                return;
+            }
             const size_t length = formatter.Format(scan.time, weekday, date);
             columns.attributes.emplace_back(scan.fields[0]);
             columns.owners.emplace_back(scan.fields[2]);
@@ -212,6 +223,11 @@ ListingColumns ParseListing(std::string_view listing, int64_t now)
         });
         if (directories)
             columns.firstFileIndex = static_cast<int>(columns.names.size());
+    }
+    if (columns.tooManyEntries) {
+        columns = StartColumns(0);
+        columns.tooManyEntries = true;
+        return columns;
     }
     columns.entryCount = static_cast<int>(columns.names.size());
     return columns;

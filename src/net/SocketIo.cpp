@@ -86,11 +86,28 @@ void WaitPolicy::Tick() const
         observer();
 }
 
+Interruption WaitPolicy::Interrupted() const
+{
+    if (stopRequested)
+        return Interruption::Stopped;
+    if (deadline != Clock::time_point::max() && Clock::now() >= deadline)
+        return Interruption::OutOfTime;
+    return Interruption::None;
+}
+
 WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPolicy& policy)
 {
-    auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + limit;
     for (;;) {
         policy.Tick();
+        switch (policy.Interrupted()) {
+        case Interruption::Stopped:
+            return WaitResult::Stopped;
+        case Interruption::OutOfTime:
+            return WaitResult::OutOfTime;
+        case Interruption::None:
+            break;
+        }
         auto now = Clock::now();
         if (now >= deadline)
             return WaitResult::TimedOut;
@@ -121,7 +138,8 @@ int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool
         return -1;
     auto deadline = Clock::now() + policy.connectTimeout;
     int fd = -1;
-    for (addrinfo* ai = list; ai && fd < 0 && Clock::now() < deadline; ai = ai->ai_next)
+    for (addrinfo* ai = list; ai && fd < 0 && Clock::now() < deadline && policy.Interrupted() == Interruption::None;
+         ai = ai->ai_next)
         fd = ConnectOne(*ai, deadline, policy, noSocket);
     ::freeaddrinfo(list);
     if (fd >= 0) {

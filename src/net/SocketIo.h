@@ -6,6 +6,14 @@
 
 namespace sitekeep {
 
+// Why every wait of an operation must end at once.
+enum class Interruption
+{
+    None,
+    Stopped,  // the operator asked to stop
+    OutOfTime // the deadline has passed
+};
+
 // How long the network may keep the program waiting, and whom to call while it waits. One policy
 // belongs to one connection; its data connections share it.
 struct WaitPolicy
@@ -13,28 +21,37 @@ struct WaitPolicy
     std::chrono::milliseconds connectTimeout{30000};
     // A read or write gives up when no byte has moved for this long.
     std::chrono::milliseconds inactivityTimeout{60000};
+    // No wait lasts past this point, however busy the server keeps it (the CLI's --max-time).
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     // Called at least every 100 ms while a wait lasts, so a window can repaint. May be empty.
     std::function<void()> observer;
     // When the observer was last called; restarted by each operation.
     mutable std::chrono::steady_clock::time_point lastTick{};
+    // Set (by the observer, on the same thread) to abandon the running operation; cleared when the
+    // next one starts.
+    mutable bool stopRequested = false;
 
     // Calls the observer when its turn has come.
     void Tick() const;
+    Interruption Interrupted() const;
 };
 
 enum class WaitResult
 {
     Ready,
     TimedOut,
-    Failed
+    Failed,
+    Stopped,
+    OutOfTime
 };
 
 // Waits until fd reports one of the poll events or limit has passed, ticking the policy's observer.
+// Ends early when the policy is interrupted.
 WaitResult WaitForSocket(int fd, short events, std::chrono::milliseconds limit, const WaitPolicy& policy);
 
 // Connects a non-blocking TCP socket to host (a name or a numeric address) and port within the
-// policy's connect timeout, trying each address the name has. Returns -1 on failure; noSocket then
-// tells whether not even a socket could be created.
+// policy's connect timeout, trying each address the name has. Returns -1 on failure (a port of 0
+// included); noSocket then tells whether not even a socket could be created.
 int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool& noSocket);
 
 // A non-blocking listening socket on any local IPv4 address and a free port, with a backlog of 5.

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +25,39 @@ using sitekeep::test::ScriptedFtpServer;
 using sitekeep::test::TempDir;
 
 namespace {
+
+// A port on loopback where nothing listens.
+int ClosedPort()
+{
+    ScriptedFtpServer probe;
+    return probe.Port();
+}
+
+// The process may write files of at most this many bytes while it lives, so a write past it fails as
+// on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write instead of the signal
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 const char* const kListing = "total 3\r\n"
                              "drwxr-xr-x   2 ftp      ftp          4096 Jan 10  2021 .\r\n"
@@ -54,6 +92,16 @@ protected:
         std::string bytes;
         EXPECT_TRUE(sitekeep::ReadWholeFile(path, bytes)) << path;
         return bytes;
+    }
+
+    // The names in the download directory, sorted.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     AppSettings m_settings;
@@ -164,24 +212,32 @@ TEST_F(DataTransferTest, RetrieveToFileUsesTheLastNameComponentAndCrLf)
     }
 }
 
-TEST_F(DataTransferTest, ZeroBytesCutTheirChunkAndFullChunksStayWhole)
+TEST_F(DataTransferTest, BytesAreKeptAsTheyArriveZeroBytesToo)
 {
+    const std::string zero("abc\0def\nghi\n", 12);
     const std::string full(4096, 'x');
     std::string fullLines = full;
     for (size_t i = 99; i < fullLines.size(); i += 100)
         fullLines[i] = '\n';
+    // A listing line with a zero byte in its name, split by the network right at that byte.
+    const std::string listing = std::string("-rw-r--r-- 1 ftp ftp 5 Jan 10  2021 odd\0name\r\n", 47);
     ScriptedFtpServer server;
     server.Logon("bob", "secret");
     server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR zero").Reply("150 ok");
-    server.SendData(std::string("abc\0def\nghi\n", 12), 8, 200ms).Reply("226 ok");
+    server.SendData(zero, 8, 200ms).Reply("226 ok");
+    server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR zero.txt").Reply("150 ok");
+    server.SendData(zero, 5, 100ms).Reply("226 ok");
     server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR full").Reply("150 ok");
     server.SendData(full).Reply("226 ok");
     server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR full.txt").Reply("150 ok");
     server.SendData(fullLines).Reply("226 ok");
+    server.Passive().Expect("LIST -al").Reply("150 ok").SendData(listing, 40, 100ms).Reply("226 ok");
     Connect(server, true);
 
     ASSERT_TRUE(m_ftp.RetrieveFile("zero", false, ""));
-    EXPECT_EQ(m_ftp.m_fileText, "abcghi\n"); // the first chunk ends at its zero byte
+    EXPECT_EQ(m_ftp.m_fileText, zero);
+    ASSERT_TRUE(m_ftp.RetrieveFile("zero.txt", true, m_dir.Path()));
+    EXPECT_EQ(FileText(m_dir.File("zero.txt")), std::string("abc\0def\r\nghi\r\n", 14));
     ASSERT_TRUE(m_ftp.RetrieveFile("full", false, ""));
     EXPECT_EQ(m_ftp.m_fileText, full);
     ASSERT_TRUE(m_ftp.RetrieveFile("full.txt", true, m_dir.Path()));
@@ -189,14 +245,24 @@ TEST_F(DataTransferTest, ZeroBytesCutTheirChunkAndFullChunksStayWhole)
     for (char c : fullLines)
         expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(FileText(m_dir.File("full.txt")), expected);
+
+    ASSERT_TRUE(m_ftp.ListDirectory(false)) << m_ftp.m_status;
+    ASSERT_EQ(m_ftp.m_entryCount, 2);
+    EXPECT_EQ(m_ftp.m_listNames[1], std::string("odd\0name", 8));
+    // Shown, but no name with a zero byte goes back to the server or onto the disk.
+    for (bool toFile : {false, true}) {
+        EXPECT_FALSE(m_ftp.RetrieveFile(m_ftp.m_listNames[1], toFile, m_dir.Path()));
+        EXPECT_EQ(m_ftp.m_status, "Command not sent: it contains a zero byte");
+    }
     EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(server.Commands().back(), "LIST -al");
 }
 
 TEST_F(DataTransferTest, RefusedOrFailedTransfersReportWhy)
 {
     ScriptedFtpServer server;
     server.Logon("bob", "secret");
-    // The file does not exist: the local file has been created empty all the same.
+    // The file does not exist.
     server.Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR missing.txt").Reply("550 missing.txt: No such file");
     // The transfer breaks off.
     server.Passive()
@@ -216,7 +282,7 @@ TEST_F(DataTransferTest, RefusedOrFailedTransfersReportWhy)
 
     EXPECT_FALSE(m_ftp.RetrieveFile("missing.txt", true, m_dir.Path()));
     EXPECT_EQ(m_ftp.m_status, "550 missing.txt: No such file");
-    EXPECT_EQ(FileText(m_dir.File("missing.txt")), "");
+    EXPECT_EQ(Entries(), std::vector<std::string>{}) << "no file, not even a temporary one";
 
     const std::vector<std::string> namesBefore = m_ftp.m_listNames;
     EXPECT_FALSE(m_ftp.ListDirectory(false));
@@ -224,8 +290,12 @@ TEST_F(DataTransferTest, RefusedOrFailedTransfersReportWhy)
     EXPECT_EQ(m_ftp.m_listing, "drwx");
     EXPECT_EQ(m_ftp.m_listNames, namesBefore);
 
-    EXPECT_FALSE(m_ftp.RetrieveFile("full", true, "/dev/"));
+    {
+        FileSizeLimit diskFull(3);
+        EXPECT_FALSE(m_ftp.RetrieveFile("full", true, m_dir.Path()));
+    }
     EXPECT_EQ(m_ftp.m_status, "File error");
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
 
     m_ftp.m_passive = false;
     EXPECT_FALSE(m_ftp.RetrieveFile("late", false, ""));
@@ -239,11 +309,147 @@ TEST_F(DataTransferTest, RefusedOrFailedTransfersReportWhy)
     EXPECT_TRUE(server.Finish()) << server.Report();
 }
 
-TEST_F(DataTransferTest, NothingIsSentWhenNotConnectedButTheLocalFileIsCreated)
+TEST_F(DataTransferTest, ADataConnectionThatFailsFailsTheTransfer)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScriptedFtpServer&)> script;
+    };
+    const int closed = ClosedPort();
+    const std::string refused = "227 Entering Passive Mode (127,0,0,1," + std::to_string(closed / 256) + "," +
+                                std::to_string(closed % 256) + ")";
+    const Case cases[] = {
+        // The server says 226 all the same: no listing arrived, so there is none to show.
+        {"refused",
+         [&](ScriptedFtpServer& s) {
+             s.Expect("PASV").Reply(refused).Expect("LIST -al").Reply("150 ok").Reply("226 ok");
+         }},
+        // Nothing can be reached on port 0, so the listing is not even asked for.
+        {"port 0", [](ScriptedFtpServer& s) { s.Expect("PASV").Reply("227 Entering Passive Mode (127,0,0,1,0,0)"); }},
+        {"reset before its end",
+         [](ScriptedFtpServer& s) {
+             s.Passive().Expect("LIST -al").Reply("150 ok");
+             s.SendData(kListing, 0, 0ms, ScriptedFtpServer::DataEnd::Reset).Reply("226 ok");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret");
+        c.script(server);
+        server.Expect("NOOP").Reply("200 in step");
+        Connect(server, true);
+        const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+        EXPECT_FALSE(m_ftp.ListDirectory(false));
+        EXPECT_EQ(m_ftp.m_status, "Network error");
+        EXPECT_EQ(m_ftp.m_listNames, namesBefore);
+        EXPECT_TRUE(m_ftp.m_connected);
+        EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
+        EXPECT_TRUE(server.Finish()) << server.Report();
+        m_ftp.Disconnect();
+    }
+}
+
+TEST_F(DataTransferTest, AFailedDownloadLeavesTheExistingFileAlone)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScriptedFtpServer&)> script; // after "RETR notes.txt"
+        bool ok;
+    };
+    const Case cases[] = {
+        {"refused", [](ScriptedFtpServer& s) { s.Reply("550 notes.txt: Permission denied"); }, false},
+        {"cut off",
+         [](ScriptedFtpServer& s) {
+             s.Reply("150 ok").SendData("new text, cut", 0, 0ms, ScriptedFtpServer::DataEnd::Reset).Reply("226 ok");
+         },
+         false},
+        {"aborted", [](ScriptedFtpServer& s) { s.Reply("150 ok").SendData("new te").Reply("426 aborted"); }, false},
+        {"downloaded", [](ScriptedFtpServer& s) { s.Reply("150 ok").SendData("new\n").Reply("226 ok"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sitekeep::WriteFileAtomically(m_dir.File("notes.txt"), "old\r\n", 0644));
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret").Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR notes.txt");
+        c.script(server);
+        Connect(server, true);
+        EXPECT_EQ(m_ftp.RetrieveFile("notes.txt", true, m_dir.Path()), c.ok) << m_ftp.m_status;
+        EXPECT_EQ(FileText(m_dir.File("notes.txt")), c.ok ? "new\r\n" : "old\r\n");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"notes.txt"}) << "the temporary file is gone";
+        EXPECT_TRUE(server.Finish()) << server.Report();
+        m_ftp.Disconnect();
+    }
+}
+
+TEST_F(DataTransferTest, AControlConnectionClosedAfterThePreliminaryReplyIsLost)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Passive().Expect("LIST -al").Reply("150 Here it comes").CloseConnection();
+    Connect(server, true);
+    EXPECT_FALSE(m_ftp.ListDirectory(true));
+    EXPECT_FALSE(m_ftp.m_connected);
+    EXPECT_EQ(m_ftp.m_status, "Connection closed by the server");
+    EXPECT_EQ(m_console.m_entries.back().text, "Connection closed by the server\n");
+    EXPECT_EQ(m_console.m_entries.back().role, PaneRole::Failure);
+    EXPECT_TRUE(server.Finish()) << server.Report();
+}
+
+TEST_F(DataTransferTest, AListingPast64MiBIsAbandoned)
+{
+    // The control connection stays in step.
+    ScriptedFtpServer large;
+    large.Logon("bob", "secret").Passive().Expect("LIST -al").Reply("150 ok");
+    large.SendData(std::string(DataTransfer::kMaxText + 1, '\n'), 1 << 20, 0ms,
+                   ScriptedFtpServer::DataEnd::ClientGivesUp);
+    large.Reply("426 Connection closed; transfer aborted").Expect("NOOP").Reply("200 in step");
+    Connect(large, true);
+    const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+    EXPECT_FALSE(m_ftp.ListDirectory(false));
+    EXPECT_EQ(m_ftp.m_status, "Listing abandoned: it is larger than 64 MiB");
+    EXPECT_EQ(m_ftp.m_listNames, namesBefore);
+    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
+    EXPECT_TRUE(large.Finish()) << large.Report();
+}
+
+TEST_F(DataTransferTest, BlankLinesAreNoEntries)
+{
+    // However many there are: they take no room in the columns.
+    std::string blank(8 << 20, '\n');
+    blank += "-rw-r--r-- 1 ftp ftp 5 Jan 10  2021 kept.txt\n";
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Passive().Expect("LIST -al").Reply("150 ok").SendData(blank, 1 << 20).Reply("226 ok");
+    Connect(server, true);
+    ASSERT_TRUE(m_ftp.ListDirectory(false)) << m_ftp.m_status;
+    EXPECT_EQ(m_ftp.m_listNames, (std::vector<std::string>{"..", "kept.txt"}));
+    EXPECT_TRUE(server.Finish()) << server.Report();
+}
+
+TEST_F(DataTransferTest, NamesThatCannotBeSentAreRefusedBeforeAnything)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("NOOP").Reply("200 nothing else came");
+    Connect(server, true);
+    const std::string names[] = {"a.txt\r\nDELE b.txt", "a.txt\nDELE b.txt", std::string("a\0b.txt", 7)};
+    for (const std::string& name : names) {
+        for (bool toFile : {false, true}) {
+            EXPECT_FALSE(m_ftp.RetrieveFile(name, toFile, m_dir.Path()));
+            EXPECT_EQ(m_ftp.m_status.rfind("Command not sent: it contains", 0), 0u) << m_ftp.m_status;
+        }
+    }
+    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
+    EXPECT_TRUE(m_browser.m_entries.empty());
+}
+
+TEST_F(DataTransferTest, NothingIsSentOrLeftBehindWhenNotConnected)
 {
     EXPECT_FALSE(m_ftp.ListDirectory(true));
     EXPECT_FALSE(m_ftp.RetrieveFile("x.txt", true, m_dir.Path()));
-    EXPECT_TRUE(sitekeep::PathExists(m_dir.File("x.txt")));
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
     EXPECT_FALSE(m_ftp.RetrieveFile("..", true, m_dir.Path()));
     EXPECT_EQ(m_ftp.m_status, "Unable to open file on local machine");
     EXPECT_FALSE(m_ftp.RetrieveFile("x.txt", true, m_dir.File("no-such-dir/")));

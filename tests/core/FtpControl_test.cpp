@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -93,6 +95,10 @@ TEST_F(FtpControlTest, RepliesAreFramedAsRfc959Says)
         {"empty lines skipped", "200-a\r\n\r\n\r\n200 b\r\n", 0, "200-a\n200 b\n", true, "200 b"},
         {"bare LF", "200-a\n200 b\n", 0, "200-a\n200 b\n", true, "200 b"},
         {"one byte at a time", "211-Status\r\n x\r\n211 End\r\n", 1, "211-Status\n x\n211 End\n", true, "211 End"},
+        {"code and dash alone", "211-\r\nSystem status\r\n211 End\r\n", 0, "211-\nSystem status\n211 End\n", true,
+         "211 End"},
+        {"text line with a blank in column four", "230-Welcome\r\nYou are user 3\r\n230 Logged in.\r\n", 0,
+         "230-Welcome\nYou are user 3\n230 Logged in.\n", true, "230 Logged in."},
         {"class 5", "550-No\r\n550 such file\r\n", 0, "550-No\n550 such file\n", false, "550 such file"},
     };
     for (const Case& c : cases) {
@@ -112,18 +118,45 @@ TEST_F(FtpControlTest, RepliesAreFramedAsRfc959Says)
     }
 }
 
-TEST_F(FtpControlTest, EmptyFirstLineEndsTheReplyAndKeepsTheClass)
+TEST_F(FtpControlTest, ALineThatIsNoReplyFailsAndClosesTheConnection)
 {
-    ScriptedFtpServer server;
-    server.Logon("bob", "secret").Expect("NOOP").Send("\r\n").Expect("NOOP").Reply("200 ok");
-    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
-    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
-    EXPECT_EQ(m_ftp.m_reply, "");
-    EXPECT_EQ(m_ftp.m_replyClass, 2); // from "230" of the logon
-    // The connection is still in step: the next reply is read whole.
-    EXPECT_TRUE(m_ftp.SendCommandUnrecorded("NOOP", false, false));
-    EXPECT_EQ(m_ftp.m_reply, "200 ok\n");
-    EXPECT_TRUE(server.Finish()) << server.Report();
+    struct Case
+    {
+        const char* name;
+        std::string line;
+        std::string quoted; // as the failure line quotes it
+    };
+    const Case cases[] = {
+        {"one digit", "2 OK", "\"2 OK\""},
+        {"four digits", "2000 OK", "\"2000 OK\""},
+        {"letters in the code", "2xx OK", "\"2xx OK\""},
+        {"empty line", "", "\"\""},
+        {"control characters", "\x1b]0;owned\x07 200 OK", "\"\\x1b]0;owned\\x07 200 OK\""},
+        {"long line", std::string(50, 'x'), "\"" + std::string(40, 'x') + "...\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        // The well-formed reply after the bad line must not pass for the reply to a later command.
+        server.Logon("bob", "secret").Expect("NOOP").Send(c.line + "\r\n200 NOOP ok\r\n").Silence();
+        CapturePane console;
+        FtpControl ftp;
+        int lost = 0;
+        ftp.SetConsolePane(&console);
+        ftp.SetLostHandler([&] { ++lost; });
+        ftp.SetTimeouts(2s, 400ms);
+        server.Start();
+        ASSERT_TRUE(ftp.Connect(Site(server.Port())));
+        EXPECT_FALSE(ftp.SendCommandUnrecorded("NOOP", true, false));
+        EXPECT_FALSE(ftp.m_connected);
+        EXPECT_EQ(ftp.m_status, "Not an FTP reply: " + c.quoted);
+        EXPECT_EQ(console.m_entries.back().text, "Connection closed (not an FTP reply: " + c.quoted + ")\n");
+        EXPECT_EQ(console.m_entries.back().role, PaneRole::Failure);
+        EXPECT_EQ(lost, 1);
+        EXPECT_FALSE(ftp.SendCommandUnrecorded("NOOP", true, false));
+        EXPECT_TRUE(server.Finish()) << server.Report(); // the client closed its end
+        EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER bob", "PASS secret", "NOOP"}));
+    }
 }
 
 TEST_F(FtpControlTest, SendOperationsNormaliseRecordAndEcho)
@@ -311,17 +344,166 @@ TEST_F(FtpControlTest, RejectedLogonShowsTheReplyAndClosesTheChannel)
     EXPECT_FALSE(m_ftp.m_connected);
 }
 
-TEST_F(FtpControlTest, ServerClosingMidReplyFailsWithNetworkError)
+TEST_F(FtpControlTest, AConnectionTheServerEndsIsLostAtOnce)
 {
-    ScriptedFtpServer server;
-    server.Logon("bob", "secret").Expect("SITE USERS").Send("200-first\r\n200-sec").CloseConnection();
-    ASSERT_TRUE(ConnectTo(server, Site(server.Port())));
-    EXPECT_FALSE(m_ftp.SendSiteCommand("USERS", true, false));
-    EXPECT_EQ(m_ftp.m_status, "Network error");
-    EXPECT_EQ(m_ftp.m_reply, "200-first\n");
-    EXPECT_EQ(m_console.m_entries.back().text, "200-first\n");
-    EXPECT_TRUE(m_ftp.m_connected); // only Disconnect clears it after a lost connection
-    EXPECT_TRUE(server.Finish()) << server.Report();
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScriptedFtpServer&)> script; // after a NOOP answered 200
+        bool usersWritten;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"closed between two commands", [](ScriptedFtpServer& s) { s.CloseConnection(); }, false,
+         "Connection closed by the server"},
+        {"closed after a 421 of its own",
+         [](ScriptedFtpServer& s) {
+             s.Reply("421 Timeout (900 seconds): closing control connection.").CloseConnection();
+         },
+         false, "Connection closed by the server"},
+        {"closed in the middle of a reply",
+         [](ScriptedFtpServer& s) { s.Expect("SITE USERS").Send("200-first\r\n200-sec").CloseConnection(); }, true,
+         "Connection closed by the server"},
+        {"reset in the middle of a reply",
+         [](ScriptedFtpServer& s) { s.Expect("SITE USERS").Send("200-first\r\n").Pause(50ms).ResetConnection(); }, true,
+         "Connection lost (Connection reset by peer)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret").Expect("NOOP").Reply("200 NOOP ok");
+        c.script(server);
+        CapturePane console;
+        SessionClock session;
+        FtpControl ftp;
+        int lost = 0;
+        ftp.SetConsolePane(&console);
+        ftp.SetSessionObserver(&session);
+        ftp.SetLostHandler([&] { ++lost; });
+        ftp.SetTimeouts(2s, 2s);
+        server.Start();
+        ASSERT_TRUE(ftp.Connect(Site(server.Port())));
+        ASSERT_TRUE(ftp.SendCommandUnrecorded("NOOP", true, false));
+        std::this_thread::sleep_for(100ms); // the operator is idle a moment
+        EXPECT_FALSE(ftp.SendSiteCommand("USERS", true, false));
+        EXPECT_FALSE(ftp.m_connected);
+        EXPECT_EQ(ftp.m_status, c.reason);
+        EXPECT_EQ(console.m_entries.back().text, c.reason + "\n");
+        EXPECT_EQ(console.m_entries.back().role, PaneRole::Failure);
+        EXPECT_EQ(lost, 1);
+        EXPECT_EQ(ftp.m_siteName, "Tarn Sitekeep ");
+        EXPECT_FALSE(session.m_onlineTime.IsRunning());
+        // Later commands are neither sent nor shown.
+        EXPECT_FALSE(ftp.SendSiteCommand("WHO", true, false));
+        std::vector<std::string> shown;
+        for (const CapturePane::Entry& entry : console.m_entries)
+            if (entry.role == PaneRole::Command)
+                shown.push_back(entry.text);
+        std::vector<std::string> expected{"NOOP\n"};
+        if (c.usersWritten)
+            expected.push_back("SITE USERS\n");
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(server.Finish()) << server.Report();
+        EXPECT_EQ(server.Commands().size(), c.usersWritten ? 4u : 3u);
+    }
+}
+
+TEST_F(FtpControlTest, AServerThatIsNotReadySaysSo)
+{
+    // "120 Service ready in nnn minutes" first, the 220 later: the logon goes ahead.
+    ScriptedFtpServer later;
+    later.Reply("120 Service ready in 1 minute").Pause(100ms).Logon("bob", "secret");
+    ASSERT_TRUE(ConnectTo(later, Site(later.Port())));
+    EXPECT_TRUE(later.Finish()) << later.Report();
+
+    // The 220 never comes.
+    ScriptedFtpServer never;
+    never.Reply("120 Service ready in 5 minutes").Silence();
+    never.Start();
+    CapturePane console;
+    FtpControl ftp;
+    ftp.SetConsolePane(&console);
+    ftp.SetTimeouts(2s, 400ms);
+    EXPECT_FALSE(ftp.Connect(Site(never.Port())));
+    EXPECT_EQ(ftp.m_status, "120 Service ready in 5 minutes");
+    EXPECT_EQ(console.m_entries.back().text, "Connection failed (Server not ready: 120 Service ready in 5 minutes)\n");
+    EXPECT_EQ(console.Text().find("Connection refused"), std::string::npos);
+    EXPECT_TRUE(never.Commands().empty());
+}
+
+TEST_F(FtpControlTest, ALogonFieldThatCannotBeSentIsRefusedBeforeConnecting)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SiteEntry&)> change;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"user", [](SiteEntry& s) { s.user = "bob\r\nSITE NUKE x"; }, "Not connected: the user contains a line break"},
+        {"password", [](SiteEntry& s) { s.passw = "secret\nDELE x"; },
+         "Not connected: the password contains a line break"},
+        {"zero byte", [](SiteEntry& s) { s.passw = std::string("se\0cret", 7); },
+         "Not connected: the password contains a zero byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret");
+        server.Start();
+        CapturePane console;
+        FtpControl ftp;
+        ftp.SetConsolePane(&console);
+        SiteEntry site = Site(server.Port());
+        c.change(site);
+        EXPECT_FALSE(ftp.Connect(site));
+        EXPECT_EQ(ftp.m_status, c.status);
+        EXPECT_EQ(console.Text(), std::string(c.status) + "\n");
+        EXPECT_EQ(server.Connections(), 0);
+        EXPECT_TRUE(server.Commands().empty());
+    }
+}
+
+TEST_F(FtpControlTest, AnOperationEndsAtTheDeadlineOrWhenStopped)
+{
+    // The server trickles a reply that never ends, a line at a time: no wait reaches the timeout.
+    std::string trickle;
+    for (int i = 0; i < 100; ++i)
+        trickle += "200-line " + std::to_string(i) + "\r\n";
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "deadline");
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret").Expect("SITE USERS").Send(trickle, 12, 30ms);
+        CapturePane console;
+        FtpControl ftp;
+        ftp.SetConsolePane(&console);
+        ftp.SetTimeouts(2s, 2s);
+        server.Start();
+        ASSERT_TRUE(ftp.Connect(Site(server.Port())));
+        const auto start = std::chrono::steady_clock::now();
+        if (stop) {
+            ftp.SetWaitObserver([&] {
+                if (std::chrono::steady_clock::now() - start > 300ms)
+                    ftp.RequestStop();
+            });
+        } else {
+            ftp.SetDeadline(start + 300ms);
+        }
+        EXPECT_FALSE(ftp.SendSiteCommandUnrecorded("USERS", true, false));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        const std::string reason = stop ? FtpConnection::kStopped : FtpConnection::kOutOfTime;
+        EXPECT_EQ(ftp.m_status, reason);
+        EXPECT_EQ(console.m_entries.back().text, reason + "\n");
+        EXPECT_FALSE(ftp.m_connected);
+        if (stop) {
+            // The stop was for that command alone: the next logon runs.
+            ftp.SetWaitObserver({});
+            ScriptedFtpServer again;
+            again.Logon("bob", "secret");
+            again.Start();
+            EXPECT_TRUE(ftp.Connect(Site(again.Port())));
+        }
+    }
 }
 
 TEST_F(FtpControlTest, SilentServerFailsWithinTheTimeoutAndDropsTheConnection)

@@ -108,6 +108,28 @@ TEST(ListingParser, DirectoriesComeFirstAndNonEntriesAreSkipped)
     EXPECT_EQ(empty.entryCount, 1);
 }
 
+TEST(ListingParser, EntriesHaveAMost)
+{
+    const std::string listing = "total 3\n"
+                                "drwxr-xr-x 2 ftp ftp 4096 Jan 10 12:34 .\n"
+                                "-rw-r--r-- 1 ftp ftp 1 Jan 10 12:34 a\n"
+                                "x\n"
+                                "\n"
+                                "drwxr-xr-x 2 ftp ftp 4096 Jan 10 12:34 d\n";
+    // Lines that are no entries do not count; a line without fields is one, with empty texts.
+    ListingColumns atMost = ParseListing(listing, kNow, 3);
+    EXPECT_FALSE(atMost.tooManyEntries);
+    EXPECT_EQ(atMost.names, (std::vector<std::string>{"..", "d", "a", ""}));
+    EXPECT_EQ(atMost.attributes.back(), "x");
+
+    ListingColumns tooMany = ParseListing(listing, kNow, 2);
+    EXPECT_TRUE(tooMany.tooManyEntries);
+    EXPECT_EQ(tooMany.names, std::vector<std::string>{".."});
+    EXPECT_EQ(tooMany.entryCount, 1);
+    for (const auto* column : {&tooMany.attributes, &tooMany.owners, &tooMany.sizes, &tooMany.dates})
+        EXPECT_EQ(*column, std::vector<std::string>{""});
+}
+
 TEST(ListingParser, DatesAreShownInLocalTime)
 {
     // Central European time: +1 in winter, +2 from the last Sunday of March to the last of October.

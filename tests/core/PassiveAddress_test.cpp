@@ -1,4 +1,4 @@
-#include "net/DataTransfer.h"
+#include "net/DownloadFile.h"
 #include "net/PassiveAddress.h"
 
 #include <gtest/gtest.h>
