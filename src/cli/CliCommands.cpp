@@ -21,24 +21,27 @@ const std::vector<CliCommand>& CliCommands()
              DaemonNameList() + ".\n",
          CmdAddSite},
         {"get",
-         "sitekeep-cli [--config-dir DIR] get [--timeout S] SITE REMOTE LOCALDIR\n"
-         "  Downloads REMOTE as text (LF becomes CR LF) into LOCALDIR under its last name component.\n",
+         "sitekeep-cli [--config-dir DIR] get [--timeout S] [--max-time S] SITE REMOTE LOCALDIR\n"
+         "  Downloads REMOTE as text (LF becomes CR LF) into LOCALDIR under its last name component.\n"
+         "  The file takes that name only when the download succeeded; a file already there stays as\n"
+         "  it was when it failed.\n",
          CmdGet},
         {"ls",
-         "sitekeep-cli [--config-dir DIR] ls [--timeout S] SITE [PATH]\n"
+         "sitekeep-cli [--config-dir DIR] ls [--timeout S] [--max-time S] SITE [PATH]\n"
          "  Lists PATH (default: the site's remote path, else the login directory) as TSV:\n"
          "  name TAB size TAB modified TAB day TAB owner TAB group TAB attributes; \"..\" first, then\n"
          "  directories, then the other entries. Tabs, line breaks and backslashes in a cell are\n"
-         "  written as \\t, \\n, \\r and \\\\.\n",
+         "  written as \\t, \\n, \\r and \\\\, other control characters as \\x1b and the like.\n",
          CmdLs},
         {"play",
-         "sitekeep-cli [--config-dir DIR] play [--timeout S] --site SITE [--site SITE]... COMMAND...\n"
+         "sitekeep-cli [--config-dir DIR] play [--timeout S] [--max-time S]\n"
+         "             --site SITE [--site SITE]... COMMAND...\n"
          "  Plays the SITE commands on each site in turn, each with its own logon and logoff;\n"
          "  every reply line is prefixed with the site's name and \": \".\n",
          CmdPlay},
         {"remove-site", "sitekeep-cli [--config-dir DIR] remove-site SITE\n  Removes a stored site.\n", CmdRemoveSite},
         {"run",
-         "sitekeep-cli [--config-dir DIR] run [--raw] [--timeout S] SITE COMMAND...\n"
+         "sitekeep-cli [--config-dir DIR] run [--raw] [--timeout S] [--max-time S] SITE COMMAND...\n"
          "  Logs on to SITE and sends each COMMAND as a SITE command (as it stands with --raw),\n"
          "  printing each command (passwords masked) and every reply line; then QUIT.\n",
          CmdRun},
@@ -66,11 +69,18 @@ std::string CommandUsage(const std::string& command)
     std::string all = "usage: sitekeep-cli [--config-dir DIR] COMMAND [ARGS]\n"
                       "       sitekeep-cli --help | --version | COMMAND --help\n\n"
                       "SITE is a stored site's name, or \"#\" and its id. --timeout S bounds every wait for the\n"
-                      "server (seconds, default 60). --config-dir defaults to the desktop program's\n"
-                      "configuration directory.\n"
-                      "Exit status: 0 every reply was 2xx, 1 a reply was not, 2 the connection or logon failed,\n"
-                      "64 a usage error.\n\nCommands:\n";
-    for (const CliCommand& row : CliCommands())
-        all += "  " + row.usage.substr(row.usage.find('\n') + 1);
+                      "server (seconds, default 60); --max-time S bounds the whole command. --config-dir defaults\n"
+                      "to the desktop program's configuration directory. Text from a server is printed with its\n"
+                      "control characters (other than tab and line feed) written as \\x1b and the like.\n"
+                      "Exit status: 0 every reply was 2xx, 1 a reply was not, 2 the connection, a data connection\n"
+                      "or the logon failed, or the command ran out of time, 64 a usage error.\n\nCommands:\n";
+    // Each command's synopsis without the program's own part, then its explanation indented below.
+    const std::string program = "sitekeep-cli [--config-dir DIR] ";
+    for (const CliCommand& row : CliCommands()) {
+        const std::string usage = row.usage.rfind(program, 0) == 0 ? row.usage.substr(program.size()) : row.usage;
+        all += "  ";
+        for (size_t i = 0; i < usage.size(); ++i)
+            all += usage[i] == '\n' && i + 1 < usage.size() ? std::string("\n  ") : std::string(1, usage[i]);
+    }
     return all;
 }

@@ -1,10 +1,12 @@
 #include "cli/CliContext.h"
 
 #include "cli/CliArgs.h"
+#include "cli/CliOutput.h"
 #include "net/FtpConnection.h"
 #include "store/ConfigPaths.h"
 
 #include <charconv>
+#include <ostream>
 
 CliContext::CliContext(std::string configDirOption, std::istream& in, std::ostream& out, std::ostream& err)
     : m_configDirOption(std::move(configDirOption)), m_in(in), m_out(out), m_err(err)
@@ -54,9 +56,49 @@ SiteEntry CliContext::FindSite(const std::string& nameOrId) const
     return *found;
 }
 
-void CliContext::Prepare(FtpConnection& connection, const std::optional<std::string>& timeout)
+CliArgs::Grammar CliContext::ServerGrammar(CliArgs::Grammar grammar)
 {
-    long seconds = timeout ? ParseNumber(*timeout, 1, 86400, "--timeout") : 60;
-    connection.SetTimeouts(std::chrono::seconds(seconds), std::chrono::seconds(seconds));
+    grammar.valued.push_back("--timeout");
+    grammar.valued.push_back("--max-time");
+    return grammar;
+}
+
+void CliContext::ReadServerOptions(const CliArgs& parsed)
+{
+    if (std::optional<std::string> timeout = parsed.Value("--timeout"))
+        m_timeout = std::chrono::seconds(ParseNumber(*timeout, 1, 86400, "--timeout"));
+    if (std::optional<std::string> maxTime = parsed.Value("--max-time")) {
+        m_maxTime = std::chrono::seconds(ParseNumber(*maxTime, 1, 31536000, "--max-time"));
+        m_deadline = std::chrono::steady_clock::now() + *m_maxTime;
+    }
+}
+
+void CliContext::Prepare(FtpConnection& connection)
+{
+    connection.SetTimeouts(m_timeout, m_timeout);
+    connection.SetDeadline(m_deadline);
     connection.SetOwner(&m_settings);
+}
+
+bool CliContext::OutOfTime() const
+{
+    return m_maxTime && std::chrono::steady_clock::now() >= m_deadline;
+}
+
+int CliContext::Failed(const FtpConnection& connection, const std::string& what)
+{
+    if (OutOfTime()) {
+        m_err << "sitekeep-cli: " << what << ": out of time: the command took longer than --max-time "
+              << m_maxTime->count() << " s\n";
+        return kExitConnect;
+    }
+    m_err << "sitekeep-cli: " << TerminalText(what) << ": " << TerminalText(connection.m_status) << "\n";
+    const bool network = !connection.m_connected || connection.m_status == FtpConnection::kNetworkError;
+    return network ? kExitConnect : kExitReply;
+}
+
+int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connection)
+{
+    Failed(connection, "cannot log on to " + site.name);
+    return kExitConnect;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CliArgs.h"
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
 
@@ -12,7 +13,7 @@
 class FtpConnection;
 
 // What every command shares: the configuration directory with its settings and site store, the
-// streams, and the timeout given on the command line.
+// streams, and for commands that talk to a server their time limits and how a failure is told.
 class CliContext
 {
 public:
@@ -31,8 +32,23 @@ public:
     // is ambiguous.
     SiteEntry FindSite(const std::string& nameOrId) const;
 
-    // Applies "--timeout S" (seconds, default 60) to a connection and the settings to it.
-    void Prepare(FtpConnection& connection, const std::optional<std::string>& timeout);
+    // A command's grammar with the options of every command that talks to a server: --timeout S and
+    // --max-time S.
+    static CliArgs::Grammar ServerGrammar(CliArgs::Grammar grammar);
+    // Reads those two options (a bad value is a usage error) and starts the command's clock:
+    // --timeout bounds each wait (default 60 s), --max-time the whole command (default none).
+    void ReadServerOptions(const CliArgs& parsed);
+    // Applies the time limits and the settings to a connection.
+    void Prepare(FtpConnection& connection);
+    // True once the time that --max-time gives the command has run out.
+    bool OutOfTime() const;
+
+    // Says on standard error what failed and why ("sitekeep-cli: what: reason") and returns the exit
+    // status: kExitConnect when the connection is gone, a data connection failed or the time ran
+    // out, kExitReply when the server refused.
+    int Failed(const FtpConnection& connection, const std::string& what);
+    // The same for a logon that did not succeed, which always ends with kExitConnect.
+    int LogOnFailed(const SiteEntry& site, const FtpConnection& connection);
 
 private:
     std::string m_configDirOption;
@@ -41,4 +57,7 @@ private:
     std::ostream& m_err;
     AppSettings m_settings;
     std::unique_ptr<SiteStore> m_store;
+    std::chrono::seconds m_timeout{60};
+    std::optional<std::chrono::seconds> m_maxTime;
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
 };

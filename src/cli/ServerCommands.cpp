@@ -1,16 +1,16 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliContext.h"
+#include "cli/CliOutput.h"
 #include "cli/StreamPane.h"
 #include "net/FtpBatchControl.h"
 #include "net/FtpControl.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sys/stat.h>
 
 namespace {
-
-const CliArgs::Grammar kTimeoutOnly{{}, {"--timeout"}, {}};
 
 // Commands come from the command line, so a line break or an empty command is a usage error rather
 // than something to find out after logging on.
@@ -26,48 +26,25 @@ void CheckCommands(const std::vector<std::string>& commands)
     }
 }
 
-int LogOnFailed(CliContext& ctx, const SiteEntry& site, const std::string& status)
-{
-    ctx.Err() << "sitekeep-cli: cannot log on to " << site.name << ": " << status << "\n";
-    return kExitConnect;
-}
-
-// A listing cell for TSV: tab, line breaks and the backslash are escaped so every entry stays one row.
-std::string Cell(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string At(const std::vector<std::string>& column, size_t i)
 {
-    return i < column.size() ? Cell(column[i]) : std::string();
+    return i < column.size() ? TsvField(column[i]) : std::string();
+}
+
+// Ends a command after a failed step: says why, and QUIT when still connected.
+int Fail(CliContext& ctx, FtpControl& ftp, const std::string& what)
+{
+    const int status = ctx.Failed(ftp, what);
+    ftp.Disconnect();
+    return status;
 }
 
 } // namespace
 
 int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, {{"--raw"}, {"--timeout"}, {}});
+    CliArgs parsed(args, CliContext::ServerGrammar({{"--raw"}, {}, {}}));
+    ctx.ReadServerOptions(parsed);
     std::vector<std::string> rest = parsed.Positional();
     if (rest.empty())
         throw UsageError("missing SITE");
@@ -79,17 +56,15 @@ int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
     FtpControl ftp;
     StreamPane pane(ctx.Out(), ctx.Err());
     ftp.SetConsolePane(&pane);
-    ctx.Prepare(ftp, parsed.Value("--timeout"));
+    ctx.Prepare(ftp);
     if (!ftp.Connect(site))
-        return LogOnFailed(ctx, site, ftp.m_status);
+        return ctx.LogOnFailed(site, ftp);
     int status = kExitOk;
     for (const std::string& command : commands) {
         bool ok = parsed.Flag("--raw") ? ftp.SendCommandUnrecorded(command, true, false)
                                        : ftp.SendSiteCommandUnrecorded(command, true, false);
-        if (!ok && !ftp.m_connected) {
-            ctx.Err() << "sitekeep-cli: " << site.name << ": " << ftp.m_status << "\n";
-            return kExitConnect;
-        }
+        if (!ok && !ftp.m_connected)
+            return ctx.Failed(ftp, site.name);
         if (!ok)
             status = kExitReply;
     }
@@ -99,7 +74,8 @@ int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
 
 int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, {{}, {"--timeout"}, {"--site"}});
+    CliArgs parsed(args, CliContext::ServerGrammar({{}, {}, {"--site"}}));
+    ctx.ReadServerOptions(parsed);
     std::vector<std::string> names = parsed.Values("--site");
     if (names.empty())
         throw UsageError("missing --site");
@@ -112,31 +88,33 @@ int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
     FtpBatchControl batch;
     StreamPane pane(ctx.Out(), ctx.Err());
     batch.SetPane(&pane);
-    ctx.Prepare(batch, parsed.Value("--timeout"));
+    ctx.Prepare(batch);
     int status = kExitOk;
     for (const SiteEntry& site : sites) {
         if (!batch.Connect(site)) {
-            status = std::max(status, LogOnFailed(ctx, site, batch.m_status));
-            continue;
-        }
-        for (const std::string& command : parsed.Positional()) {
-            if (batch.SendSiteCommand(command, true, false))
-                continue;
-            if (!batch.m_connected) {
-                ctx.Err() << "sitekeep-cli: " << site.name << ": " << batch.m_status << "\n";
-                status = kExitConnect;
-                break;
+            status = std::max(status, ctx.LogOnFailed(site, batch));
+        } else {
+            for (const std::string& command : parsed.Positional()) {
+                if (batch.SendSiteCommand(command, true, false))
+                    continue;
+                if (!batch.m_connected) {
+                    status = ctx.Failed(batch, site.name);
+                    break;
+                }
+                status = std::max(status, static_cast<int>(kExitReply));
             }
-            status = std::max(status, static_cast<int>(kExitReply));
+            batch.Disconnect();
         }
-        batch.Disconnect();
+        if (ctx.OutOfTime())
+            break; // the sites that follow would fail the same way
     }
     return status;
 }
 
 int CmdLs(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, kTimeoutOnly);
+    CliArgs parsed(args, CliContext::ServerGrammar({}));
+    ctx.ReadServerOptions(parsed);
     const std::vector<std::string>& rest = parsed.Positional();
     if (rest.empty() || rest.size() > 2)
         throw UsageError("ls takes SITE and an optional PATH");
@@ -148,21 +126,13 @@ int CmdLs(CliContext& ctx, const std::vector<std::string>& args)
     FtpControl ftp;
     StreamPane pane(ctx.Err(), ctx.Err()); // standard output carries the listing only
     ftp.SetConsolePane(&pane);
-    ctx.Prepare(ftp, parsed.Value("--timeout"));
+    ctx.Prepare(ftp);
     if (!ftp.Connect(site))
-        return LogOnFailed(ctx, site, ftp.m_status);
-    if (rest.size() == 2 && !ftp.SendCommandUnrecorded("CWD " + rest[1], false, false)) {
-        ctx.Err() << "sitekeep-cli: " << rest[1] << ": " << ftp.m_status << "\n";
-        bool lost = !ftp.m_connected;
-        ftp.Disconnect();
-        return lost ? kExitConnect : kExitReply;
-    }
-    if (!ftp.ListDirectory(false)) {
-        ctx.Err() << "sitekeep-cli: listing failed: " << ftp.m_status << "\n";
-        bool lost = !ftp.m_connected;
-        ftp.Disconnect();
-        return lost ? kExitConnect : kExitReply;
-    }
+        return ctx.LogOnFailed(site, ftp);
+    if (rest.size() == 2 && !ftp.SendCommandUnrecorded("CWD " + rest[1], false, false))
+        return Fail(ctx, ftp, rest[1]);
+    if (!ftp.ListDirectory(false))
+        return Fail(ctx, ftp, "listing failed");
     std::ostream& out = ctx.Out();
     out << "name\tsize\tmodified\tday\towner\tgroup\tattributes\n";
     for (size_t i = 0; i < static_cast<size_t>(ftp.m_entryCount); ++i)
@@ -176,7 +146,8 @@ int CmdLs(CliContext& ctx, const std::vector<std::string>& args)
 
 int CmdGet(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, kTimeoutOnly);
+    CliArgs parsed(args, CliContext::ServerGrammar({}));
+    ctx.ReadServerOptions(parsed);
     const std::vector<std::string>& rest = parsed.Positional();
     if (rest.size() != 3)
         throw UsageError("get takes SITE REMOTE LOCALDIR");
@@ -197,13 +168,11 @@ int CmdGet(CliContext& ctx, const std::vector<std::string>& args)
     FtpControl ftp;
     StreamPane pane(ctx.Err(), ctx.Err());
     ftp.SetConsolePane(&pane);
-    ctx.Prepare(ftp, parsed.Value("--timeout"));
+    ctx.Prepare(ftp);
     if (!ftp.Connect(site))
-        return LogOnFailed(ctx, site, ftp.m_status);
-    bool ok = ftp.RetrieveFile(remote, true, localDir);
-    if (!ok)
-        ctx.Err() << "sitekeep-cli: " << remote << ": " << ftp.m_status << "\n";
-    bool lost = !ftp.m_connected;
+        return ctx.LogOnFailed(site, ftp);
+    if (!ftp.RetrieveFile(remote, true, localDir))
+        return Fail(ctx, ftp, remote);
     ftp.Disconnect();
-    return ok ? kExitOk : (lost ? kExitConnect : kExitReply);
+    return kExitOk;
 }

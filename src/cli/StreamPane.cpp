@@ -1,8 +1,10 @@
 #include "cli/StreamPane.h"
 
+#include "cli/CliOutput.h"
+
 void StreamPane::Append(const std::string& text, PaneRole role)
 {
     std::ostream& to = role == PaneRole::Failure ? m_err : m_out;
-    to << text;
+    to << TerminalText(text);
     to.flush();
 }

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace sitekeep::test;
 using sitekeep::ReadWholeFile;
@@ -51,7 +53,14 @@ protected:
 TEST_F(CliTest, VersionAndHelp)
 {
     EXPECT_EQ(Cli({"--version"}).out, "0.9\n");
+    const ProcessResult help = Cli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const size_t commands = help.out.find("\nCommands:\n");
+    ASSERT_NE(commands, std::string::npos) << help.out;
     for (const char* command : {"sites", "add-site", "remove-site", "run", "play", "ls", "get"}) {
+        const size_t listed = help.out.find(std::string("\n  ") + command, commands);
+        ASSERT_NE(listed, std::string::npos) << command;
+        EXPECT_NE(std::string(" \n").find(help.out[listed + 3 + std::strlen(command)]), std::string::npos) << command;
         ProcessResult r = Cli({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_NE(r.out.find(std::string("usage: sitekeep-cli [--config-dir DIR] ") + command), std::string::npos)
@@ -102,6 +111,7 @@ TEST_F(CliTest, BadInputIsAUsageErrorAndLeavesTheSiteFileAlone)
         {"run without command", {"run", "alpha"}, ""},
         {"run with a line break", {"run", "alpha", "WHO\r\nDELUSER bob"}, ""},
         {"bad timeout", {"run", "--timeout", "soon", "alpha", "WHO"}, ""},
+        {"bad max-time", {"ls", "--max-time", "0", "alpha"}, ""},
         {"play without site", {"play", "WHO"}, ""},
         {"get into a missing directory", {"get", "alpha", "f", "/nonexistent/dir"}, ""},
     };
@@ -230,4 +240,143 @@ TEST_F(CliTest, ListsAndDownloadsFromARealServer)
 
     ProcessResult missing = Cli({"get", "real", "nothere.txt", local.Path()});
     EXPECT_EQ(missing.exitCode, 1) << missing.err;
+}
+
+TEST_F(CliTest, ServerTextCannotDriveTheTerminal)
+{
+    ScriptedFtpServer server;
+    server.Logon("demo", "pw").Expect("SITE WHO");
+    server.Reply("200-\x1b]0;owned\x07\x1b[2J")
+        .Reply("200 \x9b"
+               "31mdone\r")
+        .Expect("QUIT")
+        .Reply("221 Bye");
+    server.Start();
+    AddSite("alpha", server.Port());
+    ProcessResult run = Cli({"run", "alpha", "WHO"});
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("200-\\x1b]0;owned\\x07\\x1b[2J\n200 \\x9b31mdone\\x0d\n"), std::string::npos) << run.out;
+
+    const std::string listing = "-rw-r--r-- 1 ftp ftp\x1b[8m 5 Jan 10  2021 evil\x1b]0;x\x07\tname\\\r\n";
+    ScriptedFtpServer lister;
+    lister.Logon("demo", "pw").Passive().Expect("LIST -al").Reply("150 ok").SendData(listing).Reply("226 ok");
+    lister.Expect("QUIT").Reply("221 Bye");
+    lister.Start();
+    AddSite("lister", lister.Port());
+    ProcessResult ls = Cli({"ls", "lister"});
+    EXPECT_TRUE(lister.Finish()) << lister.Report();
+    EXPECT_EQ(ls.exitCode, 0) << ls.err;
+    EXPECT_NE(ls.out.find("\nevil\\x1b]0;x\\x07\\tname\\\\\t5\t"), std::string::npos) << ls.out;
+    EXPECT_NE(ls.out.find("\tftp\\x1b[8m\t"), std::string::npos) << ls.out;
+    for (const std::string* text : {&run.out, &run.err, &ls.out, &ls.err})
+        EXPECT_EQ(text->find_first_of("\x1b\x07\x9b\r"), std::string::npos) << *text;
+}
+
+TEST_F(CliTest, ALostConnectionExitsWithTwoAndSaysWhy)
+{
+    ScriptedFtpServer server;
+    server.Logon("demo", "pw").Expect("SITE WHO").Send("200-bob is online\r\n").CloseConnection();
+    server.Start();
+    AddSite("alpha", server.Port());
+    ProcessResult run = Cli({"run", "alpha", "WHO", "KICK bob"});
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("sitekeep-cli: alpha: Connection closed by the server\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("KICK"), std::string::npos) << "a later command is neither sent nor shown: " << run.out;
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER demo", "PASS pw", "SITE WHO"}));
+
+    // The recorder's connection to one site is lost; the next site still gets its commands.
+    ScriptedFtpServer lost, next;
+    lost.Logon("demo", "pw").Expect("SITE WHO").ResetConnection();
+    next.Logon("demo", "pw").Expect("SITE WHO").Reply("200 Nobody.").Expect("SITE KICK bob").Reply("200 Kicked.");
+    next.Expect("QUIT").Reply("221 Bye");
+    lost.Start();
+    next.Start();
+    AddSite("lost", lost.Port());
+    AddSite("next", next.Port());
+    ProcessResult play = Cli({"play", "--site", "lost", "--site", "next", "WHO", "KICK bob"});
+    EXPECT_TRUE(lost.Finish()) << lost.Report();
+    EXPECT_TRUE(next.Finish()) << next.Report();
+    EXPECT_EQ(play.exitCode, 2);
+    EXPECT_NE(play.err.find("sitekeep-cli: lost: Connection lost ("), std::string::npos) << play.err;
+    EXPECT_NE(play.out.find("next: 200 Kicked.\n"), std::string::npos) << play.out;
+}
+
+TEST_F(CliTest, DataThatDidNotArriveIsNeverReportedAsArrived)
+{
+    // ls: the data connection is refused, and the server says 226 all the same.
+    int closed;
+    {
+        ScriptedFtpServer gone;
+        closed = gone.Port();
+    }
+    ScriptedFtpServer lister;
+    lister.Logon("demo", "pw")
+        .Expect("PASV")
+        .Reply("227 Entering Passive Mode (127,0,0,1," + std::to_string(closed / 256) + "," +
+               std::to_string(closed % 256) + ")")
+        .Expect("LIST -al")
+        .Reply("150 ok")
+        .Reply("226 Transfer complete.")
+        .Expect("QUIT")
+        .Reply("221 Bye");
+    lister.Start();
+    AddSite("lister", lister.Port());
+    ProcessResult ls = Cli({"ls", "lister"});
+    EXPECT_TRUE(lister.Finish()) << lister.Report();
+    EXPECT_EQ(ls.exitCode, 2);
+    EXPECT_EQ(ls.out, "") << "no listing at all rather than an empty one";
+    EXPECT_NE(ls.err.find("sitekeep-cli: listing failed: Network error\n"), std::string::npos) << ls.err;
+
+    // get: the data connection is reset half way; the file already there stays as it was.
+    TempDir local;
+    ASSERT_TRUE(sitekeep::WriteFileAtomically(local.File("notes.txt"), "old\r\n", 0644));
+    ScriptedFtpServer getter;
+    getter.Logon("demo", "pw").Expect("TYPE I").Reply("200 ok").Passive().Expect("RETR notes.txt").Reply("150 ok");
+    getter.SendData("new text, cut", 0, std::chrono::milliseconds(0), ScriptedFtpServer::DataEnd::Reset);
+    getter.Reply("226 Transfer complete.").Expect("QUIT").Reply("221 Bye");
+    getter.Start();
+    AddSite("getter", getter.Port());
+    ProcessResult get = Cli({"get", "getter", "notes.txt", local.Path()});
+    EXPECT_TRUE(getter.Finish()) << getter.Report();
+    EXPECT_EQ(get.exitCode, 2);
+    EXPECT_NE(get.err.find("sitekeep-cli: notes.txt: Network error\n"), std::string::npos) << get.err;
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(local.File("notes.txt"), bytes));
+    EXPECT_EQ(bytes, "old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(local.Path()), {}), 1);
+}
+
+TEST_F(CliTest, MaxTimeBoundsEveryCommandThatTalksToAServer)
+{
+    // Each server answers the logon and then trickles a reply a byte at a time: no single wait
+    // reaches --timeout, so only --max-time can end the command.
+    std::string trickle;
+    for (int i = 0; i < 200; ++i)
+        trickle += "200-line " + std::to_string(i) + "\r\n";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"run", {"run", "--timeout", "30", "--max-time", "1", "slow", "WHO"}},
+        {"play", {"play", "--max-time", "1", "--timeout", "30", "--site", "slow", "--site", "slow", "WHO"}},
+        {"ls", {"ls", "--timeout", "30", "--max-time", "1", "slow", "/pub"}},
+        {"get", {"get", "--timeout", "30", "--max-time", "1", "slow", "f.txt", m_config.Path()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        server.Logon("demo", "pw").ExpectAny().Send(trickle, 1, std::chrono::milliseconds(20));
+        server.Start();
+        const std::string id = AddSite("slow", server.Port());
+        const auto start = std::chrono::steady_clock::now();
+        ProcessResult r = Cli(c.args);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("out of time: the command took longer than --max-time 1 s\n"), std::string::npos) << r.err;
+        EXPECT_EQ(Cli({"remove-site", "#" + id}).exitCode, 0);
+    }
 }
