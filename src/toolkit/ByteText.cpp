@@ -20,6 +20,20 @@ QString Decode(std::string_view bytes, Encoding& shownAs)
     return shownAs == Encoding::Utf8 ? text : QString::fromLatin1(view);
 }
 
+QString ShowControls(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n')
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if ((u >= 0x80 && u <= 0x9F) || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
+}
+
 std::string Encode(const QString& text, Encoding shownAs)
 {
     const bool fitsLatin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });

@@ -19,6 +19,12 @@ QString Decode(std::string_view bytes);
 // The same, saying which decoding was used.
 QString Decode(std::string_view bytes, Encoding& shownAs);
 
+// Server text as a pane shows it: control characters other than tab and line feed become visible
+// symbols (the control pictures, such as U+241B for ESC, and U+FFFD for the C1 controls), and so do
+// the characters that a text document takes for structure (CR, the line and paragraph separators,
+// the frame marks), so nothing a server sends acts as formatting.
+QString ShowControls(QString text);
+
 // The bytes of a text shown with the given decoding: Latin-1 for a text shown as Latin-1 when every
 // character fits, else UTF-8 (what is typed goes out as UTF-8).
 std::string Encode(const QString& text, Encoding shownAs);

@@ -1,5 +1,7 @@
 #include "toolkit/WaitObserver.h"
 
+#include "toolkit/WaitIndicator.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -31,13 +33,36 @@ void WaitObserver::Tick()
     m_inTick = true;
     if (!m_showing) {
         m_showing = true;
+        m_waiting.start();
         QApplication::setOverrideCursor(Qt::BusyCursor);
         m_endCheck.start();
     }
     if (m_window && m_window->windowTitle() != WaitingTitle())
         m_window->setWindowTitle(WaitingTitle());
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    if (m_stop && m_waiting.elapsed() >= kIndicatorDelayMs)
+        ShowIndicator();
+    // Once the indicator shows, input reaches it, and only it: the other windows are blocked by its
+    // modality. Before, input waits for the operation to end.
+    const bool indicatorShown = m_indicator && m_indicator->isVisible();
+    QApplication::processEvents(indicatorShown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 50);
     m_inTick = false;
+}
+
+void WaitObserver::ShowIndicator()
+{
+    if (!m_indicator) {
+        m_indicator = new WaitIndicator(m_window);
+        connect(m_indicator, &WaitIndicator::stopRequested, this, [this] {
+            if (m_stop)
+                m_stop();
+        });
+    }
+    const QString what = m_activity.isEmpty() ? QStringLiteral("Waiting for the server's reply") : m_activity;
+    m_indicator->SetText(what + QStringLiteral(" ..."), m_command ? m_command() : QString());
+    if (!m_indicator->isVisible()) {
+        m_indicator->Reset();
+        m_indicator->show();
+    }
 }
 
 void WaitObserver::CheckEnded()
@@ -46,6 +71,8 @@ void WaitObserver::CheckEnded()
         return;
     m_endCheck.stop();
     m_showing = false;
+    if (m_indicator)
+        m_indicator->hide();
     QApplication::restoreOverrideCursor();
     emit waitEnded();
 }

@@ -85,11 +85,23 @@ bool ConnectionManager::CompleteConnect()
 
 void ConnectionManager::Disconnect()
 {
+    // Not while a command runs (a tray menu can reach here while the Stop window shows).
+    if (m_ftp.IsBusy())
+        return;
     {
         WaitObserver::Scope scope(m_waitObserver,
                                   QStringLiteral("Disconnecting from ") + ByteText::Decode(m_ftp.m_siteName));
         m_ftp.Disconnect();
     }
+    m_ftp.m_daemonType = sitekeep::Daemon::NotConnected;
+    m_tabs.HidePages();
+    emit disconnected();
+}
+
+void ConnectionManager::ConnectionLost()
+{
+    if (m_ftp.m_connected)
+        return;
     m_ftp.m_daemonType = sitekeep::Daemon::NotConnected;
     m_tabs.HidePages();
     emit disconnected();

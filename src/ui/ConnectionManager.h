@@ -38,6 +38,10 @@ public:
     // Connects to site with the run-time anti-idle switch and completes the connection.
     bool ConnectTo(const SiteEntry& site, bool antiIdle);
     void Disconnect();
+    // The control connection was lost (closed or reset by the server, a reply that could not be read,
+    // a stop): the same disconnected state as after Disconnect, without QUIT and with the panes kept,
+    // since their last line says what happened. Does nothing once connected again.
+    void ConnectionLost();
     // Only when connected; false when not connected or a fetch failed.
     bool RefreshLists(bool users, bool groups, bool credits);
     // Starts sitekeep-monitor from beside the running program; when it is not there nothing happens.
@@ -51,7 +55,8 @@ public:
 signals:
     // After a connect completed with the pages shown: the browser lists the remote directory.
     void connected();
-    // After a disconnect, or a connect that failed: the browser empties its list.
+    // After a disconnect, a lost connection, or a connect that failed: the browser empties its list
+    // and the pages forget the site.
     void disconnected();
 
 private:

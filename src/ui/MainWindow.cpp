@@ -3,6 +3,7 @@
 #include "store/SiteStore.h"
 #include "store/StartPassword.h"
 #include "store/UserStore.h"
+#include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/SettingsLook.h"
 #include "toolkit/WaitObserver.h"
@@ -46,6 +47,8 @@ MainWindow::MainWindow(const std::string& configDirectory, const std::string& te
     m_tray = new MainTray(this, m_menus->TrayMenu(), this);
     m_waitObserver = new WaitObserver(
         this, [this] { return m_ftp.IsBusy(); }, this);
+    m_waitObserver->SetStopAction([this] { m_ftp.RequestStop(); });
+    m_waitObserver->SetCommandSource([this] { return ByteText::Decode(m_ftp.CurrentCommand()); });
     m_ticker = new MainTicker(this, m_layout->InfoEdit(), m_ftp, m_settings, m_clock, m_session, this);
     m_ticker->SetWaitObserver(m_waitObserver);
     connect(m_waitObserver, &WaitObserver::waitEnded, this, &MainWindow::UpdateTitle);
@@ -54,6 +57,7 @@ MainWindow::MainWindow(const std::string& configDirectory, const std::string& te
 MainWindow::~MainWindow()
 {
     m_ftp.SetWaitObserver({});
+    m_ftp.SetLostHandler({});
 }
 
 bool MainWindow::Initialise()
@@ -81,6 +85,14 @@ bool MainWindow::Initialise()
     m_pageTabs = new PageTabs(m_layout->PageTabs(), this);
     m_connections = new ConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
     m_connections->SetWaitObserver(m_waitObserver);
+    // The connection reports its loss from inside the failing operation; the disconnected state
+    // follows once that operation has returned to the event loop.
+    m_ftp.SetLostHandler(
+        [this] { QMetaObject::invokeMethod(m_connections, &ConnectionManager::ConnectionLost, Qt::QueuedConnection); });
+    connect(m_connections, &ConnectionManager::disconnected, this, [this] {
+        UpdateTitle();
+        m_ticker->ResetAntiIdle();
+    });
     ConnectMenus();
     CommandConsole::Hooks hooks;
     hooks.refreshLists = [this](bool users, bool groups, bool credits) {
@@ -157,8 +169,6 @@ void MainWindow::OpenSiteManager()
 void MainWindow::Disconnect()
 {
     m_connections->Disconnect();
-    UpdateTitle();
-    m_ticker->ResetAntiIdle();
 }
 
 void MainWindow::Exit()

@@ -5,7 +5,10 @@
 #include "store/StartPassword.h"
 #include "store/UserStore.h"
 #include "support/SampleSites.h"
+#include "support/ScriptedFtpServer.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/WaitIndicator.h"
+#include "toolkit/WaitObserver.h"
 #include "ui/AdminApp.h"
 #include "ui/ConnectionManager.h"
 #include "ui/MainLayout.h"
@@ -21,8 +24,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -324,6 +329,101 @@ private slots:
                  qPrintable(titles.join(QLatin1Char('|'))));
         window.UpdateTitle();
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Slow ][ Version: 0.9 ]"));
+    }
+
+    void aLostConnectionGoesToTheDisconnectedState()
+    {
+        sitekeep::test::ScriptedFtpServer server;
+        server.Logon("demo", "demo").Expect("SITE WHO").Send("200-bob is online\r\n").CloseConnection();
+        server.Start();
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        window.show();
+        window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
+        QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite("Lost", server.Port()), false));
+        window.UpdateTitle();
+        QCOMPARE(window.windowTitle(), QStringLiteral("[ Lost ][ Version: 0.9 ]"));
+        QSignalSpy disconnected(window.Connections(), &ConnectionManager::disconnected);
+
+        QVERIFY(!window.Ftp().SendSiteCommand("WHO", true, false));
+        QVERIFY(!window.Ftp().m_connected);
+        QTRY_COMPARE(disconnected.count(), 1);
+        QCOMPARE(window.Layout()->PageTabs()->count(), 0);
+        QCOMPARE(window.Ftp().m_daemonType, sitekeep::Daemon::NotConnected);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
+        // Unlike Disconnect, the pane keeps its text: its last line says what happened.
+        QVERIFY(window.Layout()->ConsolePane()->Text().endsWith(QStringLiteral("Connection closed by the server\n")));
+        QVERIFY(server.Finish());
+    }
+
+    void aLongWaitShowsWhatItWaitsForAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Stop button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void aLongWaitShowsWhatItWaitsForAndCanBeStopped()
+    {
+        QFETCH(bool, escape);
+        sitekeep::test::ScriptedFtpServer server;
+        server.Logon("demo", "demo").Expect("SITE CHPASS bob n3w").Silence();
+        server.Start();
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        window.show();
+        window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
+        QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite("Slow", server.Port()), false));
+        QTest::qWait(200); // the connect's wait is over
+        QSignalSpy disconnected(window.Connections(), &ConnectionManager::disconnected);
+        QPushButton* toggle = window.Layout()->SiteToggleButton();
+
+        int timersRan = 0; // the window keeps serving its timers and paints
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] { ++timersRan; });
+        sampler.start(100);
+        QString what, command;
+        bool modal = false;
+        QElapsedTimer shownAfter;
+        shownAfter.start();
+        qint64 shownAt = -1;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            auto* indicator = window.findChild<WaitIndicator*>(QStringLiteral("waitIndicator"));
+            if (!indicator || !indicator->isVisible() || shownAt >= 0)
+                return;
+            shownAt = shownAfter.elapsed();
+            what = Child<QLabel>(indicator, "waitLabel")->text();
+            command = Child<QLabel>(indicator, "commandLabel")->text();
+            modal = QApplication::activeModalWidget() == indicator;
+            // The main window takes no input meanwhile.
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                              toggle->mapTo(&window, toggle->rect().center()));
+            if (escape)
+                QTest::keyClick(indicator, Qt::Key_Escape);
+            else
+                Child<QPushButton>(indicator, "stopButton")->click();
+        });
+        watcher.start(50);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!window.Ftp().SendSiteCommand("CHPASS bob n3w", true, false));
+        watcher.stop();
+        sampler.stop();
+
+        QVERIFY2(waited.elapsed() < 10000, "stopped, not timed out"); // the timeout is 60 s
+        QVERIFY2(shownAt >= WaitObserver::kIndicatorDelayMs - 100, qPrintable(QString::number(shownAt)));
+        QCOMPARE(what, QStringLiteral("Waiting for the server's reply ..."));
+        QCOMPARE(command, QStringLiteral("SITE CHPASS bob ********"));
+        QVERIFY(modal);
+        QCOMPARE(toggle->text(), QStringLiteral("SITE"));
+        QVERIFY(timersRan >= 8);
+        QCOMPARE(window.Ftp().m_status, std::string(FtpConnection::kStopped));
+        QVERIFY(window.Layout()->ConsolePane()->Text().endsWith(QString::fromLatin1(FtpConnection::kStopped) +
+                                                                QStringLiteral("\n")));
+        QTRY_COMPARE(disconnected.count(), 1);
+        QCOMPARE(window.Layout()->PageTabs()->count(), 0);
+        QTRY_VERIFY(!window.findChild<WaitIndicator*>(QStringLiteral("waitIndicator"))->isVisible());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
     }
 
     void antiIdleSendsItsCommand()
