@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the listing parser, and each line to the date reader, with a current time
-// taken from the input: every entry must have all seven columns, directories first.
+// taken from the input: every entry must have all seven columns, directories first, and a name that
+// stands in the listing as it came (zero bytes and all).
 #include "net/ListingParser.h"
 
 #include <cstdint>
@@ -26,9 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto* column : {&c.attributes, &c.owners, &c.groups, &c.sizes, &c.dates, &c.times})
         if (column->size() != n)
             std::abort();
-    for (size_t i = 1; i < n; ++i)
+    for (size_t i = 1; i < n; ++i) {
         if ((i < static_cast<size_t>(c.firstFileIndex)) != (!c.attributes[i].empty() && c.attributes[i][0] == 'd'))
             std::abort();
+        if (listing.find(c.names[i]) == std::string_view::npos)
+            std::abort();
+    }
+    if (c.tooManyEntries)
+        std::abort(); // far fewer lines than the most fit in an input of this size
 
     size_t start = 0;
     while (start < listing.size()) {

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the reply reader as a server would send them: through a socket, in chunks of
 // sizes the input chooses, with the line and reply caps of the connection in force. The first byte
 // chooses the chunk sizes and how often the rest is repeated (with its top bit, up to some 256 KiB in
-// all), so that lines past the 64 KiB cap occur. Every reply read must be whole lines within the caps.
+// all), so that lines past the 64 KiB cap occur. Every reply read must be whole lines within the caps,
+// start with a code (three digits and a blank, "-" or the line's end), and end with a line of the same
+// code and a blank when it starts with "-"; anything else must have ended the connection.
 #include "net/FtpConnection.h"
 
 #include <algorithm>
@@ -31,16 +33,29 @@ protected:
     void DisconnectNow() override {}
 };
 
-void Check(const std::string& reply)
+bool IsDigit(char c)
 {
-    if (reply.empty() || reply.back() != '\n' || reply.size() > FtpConnection::kMaxReply)
+    return c >= '0' && c <= '9';
+}
+
+void Check(const std::string& reply, int replyClass)
+{
+    if (reply.size() < 4 || reply.back() != '\n' || reply.size() > FtpConnection::kMaxReply)
+        std::abort();
+    if (!IsDigit(reply[0]) || !IsDigit(reply[1]) || !IsDigit(reply[2]) || replyClass != reply[0] - '0')
         std::abort();
     size_t start = 0;
+    size_t last = 0;
     for (size_t end = reply.find('\n'); end != std::string::npos; end = reply.find('\n', start)) {
         if (end == start || end - start > FtpChannel::kMaxLine) // empty lines are never kept
             std::abort();
+        last = start;
         start = end + 1;
     }
+    if (reply[3] == '-' && (reply.compare(last, 3, reply, 0, 3) != 0 || reply[last + 3] != ' '))
+        std::abort();
+    if (reply[3] != '-' && reply[3] != ' ' && reply[3] != '\n')
+        std::abort();
 }
 
 } // namespace
@@ -77,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Reader reader(fds[0]);
         while (reader.m_connected && reader.Next())
-            if (!reader.m_reply.empty())
-                Check(reader.m_reply);
+            Check(reader.m_reply, reader.m_replyClass);
     }
     server.join();
     return 0;
