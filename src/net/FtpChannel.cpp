@@ -44,7 +44,12 @@ FtpChannel::Status FtpChannel::Fail(int error)
 
 FtpChannel::Status FtpChannel::WaitFor(short events)
 {
-    switch (sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait)) {
+    return StatusOf(sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait));
+}
+
+FtpChannel::Status FtpChannel::StatusOf(WaitResult result)
+{
+    switch (result) {
     case WaitResult::Ready:
         return Status::Ok;
     case WaitResult::TimedOut:
@@ -70,14 +75,8 @@ FtpChannel::Status FtpChannel::Receive(char* buffer, size_t size, size_t& got)
             m_wait.Tick();
             // A server that never pauses never makes the read wait, so the stop and the deadline are
             // looked at here as well.
-            switch (m_wait.Interrupted()) {
-            case sitekeep::Interruption::Stopped:
-                return Status::Stopped;
-            case sitekeep::Interruption::OutOfTime:
-                return Status::OutOfTime;
-            case sitekeep::Interruption::None:
-                break;
-            }
+            if (WaitResult interrupted = sitekeep::InterruptionResult(m_wait); interrupted != WaitResult::Ready)
+                return StatusOf(interrupted);
             got = static_cast<size_t>(n);
             return Status::Ok;
         }

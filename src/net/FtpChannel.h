@@ -66,6 +66,8 @@ private:
     // Waits for and reads the next bytes into the empty line buffer.
     Status Fill();
     Status WaitFor(short events);
+    // The status for how a wait ended; a failed one records errno.
+    Status StatusOf(sitekeep::WaitResult result);
     Status Fail(int error);
 
     const sitekeep::WaitPolicy& m_wait;

@@ -95,19 +95,26 @@ Interruption WaitPolicy::Interrupted() const
     return Interruption::None;
 }
 
+WaitResult InterruptionResult(const WaitPolicy& policy)
+{
+    switch (policy.Interrupted()) {
+    case Interruption::Stopped:
+        return WaitResult::Stopped;
+    case Interruption::OutOfTime:
+        return WaitResult::OutOfTime;
+    case Interruption::None:
+        break;
+    }
+    return WaitResult::Ready;
+}
+
 WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPolicy& policy)
 {
     const auto deadline = Clock::now() + limit;
     for (;;) {
         policy.Tick();
-        switch (policy.Interrupted()) {
-        case Interruption::Stopped:
-            return WaitResult::Stopped;
-        case Interruption::OutOfTime:
-            return WaitResult::OutOfTime;
-        case Interruption::None:
-            break;
-        }
+        if (WaitResult interrupted = InterruptionResult(policy); interrupted != WaitResult::Ready)
+            return interrupted;
         auto now = Clock::now();
         if (now >= deadline)
             return WaitResult::TimedOut;

@@ -45,6 +45,9 @@ enum class WaitResult
     OutOfTime
 };
 
+// What a wait ends with while the policy is interrupted (Stopped, OutOfTime); Ready when it is not.
+WaitResult InterruptionResult(const WaitPolicy& policy);
+
 // Waits until fd reports one of the poll events or limit has passed, ticking the policy's observer.
 // Ends early when the policy is interrupted.
 WaitResult WaitForSocket(int fd, short events, std::chrono::milliseconds limit, const WaitPolicy& policy);

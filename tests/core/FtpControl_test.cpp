@@ -46,6 +46,23 @@ int ClosedPort()
     return port;
 }
 
+// A connection of a test's own, with a console pane, its session and a count of the losses reported.
+struct Watched
+{
+    explicit Watched(std::chrono::milliseconds inactivityTimeout)
+    {
+        ftp.SetConsolePane(&console);
+        ftp.SetSessionObserver(&session);
+        ftp.SetLostHandler([this] { ++lost; });
+        ftp.SetTimeouts(2s, inactivityTimeout);
+    }
+
+    CapturePane console;
+    SessionClock session;
+    FtpControl ftp;
+    int lost = 0;
+};
+
 class FtpControlTest : public ::testing::Test
 {
 protected:
@@ -139,21 +156,16 @@ TEST_F(FtpControlTest, ALineThatIsNoReplyFailsAndClosesTheConnection)
         ScriptedFtpServer server;
         // The well-formed reply after the bad line must not pass for the reply to a later command.
         server.Logon("bob", "secret").Expect("NOOP").Send(c.line + "\r\n200 NOOP ok\r\n").Silence();
-        CapturePane console;
-        FtpControl ftp;
-        int lost = 0;
-        ftp.SetConsolePane(&console);
-        ftp.SetLostHandler([&] { ++lost; });
-        ftp.SetTimeouts(2s, 400ms);
+        Watched w(400ms);
         server.Start();
-        ASSERT_TRUE(ftp.Connect(Site(server.Port())));
-        EXPECT_FALSE(ftp.SendCommandUnrecorded("NOOP", true, false));
-        EXPECT_FALSE(ftp.m_connected);
-        EXPECT_EQ(ftp.m_status, "Not an FTP reply: " + c.quoted);
-        EXPECT_EQ(console.m_entries.back().text, "Connection closed (not an FTP reply: " + c.quoted + ")\n");
-        EXPECT_EQ(console.m_entries.back().role, PaneRole::Failure);
-        EXPECT_EQ(lost, 1);
-        EXPECT_FALSE(ftp.SendCommandUnrecorded("NOOP", true, false));
+        ASSERT_TRUE(w.ftp.Connect(Site(server.Port())));
+        EXPECT_FALSE(w.ftp.SendCommandUnrecorded("NOOP", true, false));
+        EXPECT_FALSE(w.ftp.m_connected);
+        EXPECT_EQ(w.ftp.m_status, "Not an FTP reply: " + c.quoted);
+        EXPECT_EQ(w.console.m_entries.back().text, "Connection closed (not an FTP reply: " + c.quoted + ")\n");
+        EXPECT_EQ(w.console.m_entries.back().role, PaneRole::Failure);
+        EXPECT_EQ(w.lost, 1);
+        EXPECT_FALSE(w.ftp.SendCommandUnrecorded("NOOP", true, false));
         EXPECT_TRUE(server.Finish()) << server.Report(); // the client closed its end
         EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER bob", "PASS secret", "NOOP"}));
     }
@@ -373,30 +385,23 @@ TEST_F(FtpControlTest, AConnectionTheServerEndsIsLostAtOnce)
         ScriptedFtpServer server;
         server.Logon("bob", "secret").Expect("NOOP").Reply("200 NOOP ok");
         c.script(server);
-        CapturePane console;
-        SessionClock session;
-        FtpControl ftp;
-        int lost = 0;
-        ftp.SetConsolePane(&console);
-        ftp.SetSessionObserver(&session);
-        ftp.SetLostHandler([&] { ++lost; });
-        ftp.SetTimeouts(2s, 2s);
+        Watched w(2s);
         server.Start();
-        ASSERT_TRUE(ftp.Connect(Site(server.Port())));
-        ASSERT_TRUE(ftp.SendCommandUnrecorded("NOOP", true, false));
+        ASSERT_TRUE(w.ftp.Connect(Site(server.Port())));
+        ASSERT_TRUE(w.ftp.SendCommandUnrecorded("NOOP", true, false));
         std::this_thread::sleep_for(100ms); // the operator is idle a moment
-        EXPECT_FALSE(ftp.SendSiteCommand("USERS", true, false));
-        EXPECT_FALSE(ftp.m_connected);
-        EXPECT_EQ(ftp.m_status, c.reason);
-        EXPECT_EQ(console.m_entries.back().text, c.reason + "\n");
-        EXPECT_EQ(console.m_entries.back().role, PaneRole::Failure);
-        EXPECT_EQ(lost, 1);
-        EXPECT_EQ(ftp.m_siteName, "Tarn Sitekeep ");
-        EXPECT_FALSE(session.m_onlineTime.IsRunning());
+        EXPECT_FALSE(w.ftp.SendSiteCommand("USERS", true, false));
+        EXPECT_FALSE(w.ftp.m_connected);
+        EXPECT_EQ(w.ftp.m_status, c.reason);
+        EXPECT_EQ(w.console.m_entries.back().text, c.reason + "\n");
+        EXPECT_EQ(w.console.m_entries.back().role, PaneRole::Failure);
+        EXPECT_EQ(w.lost, 1);
+        EXPECT_EQ(w.ftp.m_siteName, "Tarn Sitekeep ");
+        EXPECT_FALSE(w.session.m_onlineTime.IsRunning());
         // Later commands are neither sent nor shown.
-        EXPECT_FALSE(ftp.SendSiteCommand("WHO", true, false));
+        EXPECT_FALSE(w.ftp.SendSiteCommand("WHO", true, false));
         std::vector<std::string> shown;
-        for (const CapturePane::Entry& entry : console.m_entries)
+        for (const CapturePane::Entry& entry : w.console.m_entries)
             if (entry.role == PaneRole::Command)
                 shown.push_back(entry.text);
         std::vector<std::string> expected{"NOOP\n"};
@@ -420,14 +425,12 @@ TEST_F(FtpControlTest, AServerThatIsNotReadySaysSo)
     ScriptedFtpServer never;
     never.Reply("120 Service ready in 5 minutes").Silence();
     never.Start();
-    CapturePane console;
-    FtpControl ftp;
-    ftp.SetConsolePane(&console);
-    ftp.SetTimeouts(2s, 400ms);
-    EXPECT_FALSE(ftp.Connect(Site(never.Port())));
-    EXPECT_EQ(ftp.m_status, "120 Service ready in 5 minutes");
-    EXPECT_EQ(console.m_entries.back().text, "Connection failed (Server not ready: 120 Service ready in 5 minutes)\n");
-    EXPECT_EQ(console.Text().find("Connection refused"), std::string::npos);
+    Watched w(400ms);
+    EXPECT_FALSE(w.ftp.Connect(Site(never.Port())));
+    EXPECT_EQ(w.ftp.m_status, "120 Service ready in 5 minutes");
+    EXPECT_EQ(w.console.m_entries.back().text,
+              "Connection failed (Server not ready: 120 Service ready in 5 minutes)\n");
+    EXPECT_EQ(w.console.Text().find("Connection refused"), std::string::npos);
     EXPECT_TRUE(never.Commands().empty());
 }
 
@@ -474,34 +477,31 @@ TEST_F(FtpControlTest, AnOperationEndsAtTheDeadlineOrWhenStopped)
         SCOPED_TRACE(stop ? "stopped" : "deadline");
         ScriptedFtpServer server;
         server.Logon("bob", "secret").Expect("SITE USERS").Send(trickle, 12, 30ms);
-        CapturePane console;
-        FtpControl ftp;
-        ftp.SetConsolePane(&console);
-        ftp.SetTimeouts(2s, 2s);
+        Watched w(2s);
         server.Start();
-        ASSERT_TRUE(ftp.Connect(Site(server.Port())));
+        ASSERT_TRUE(w.ftp.Connect(Site(server.Port())));
         const auto start = std::chrono::steady_clock::now();
         if (stop) {
-            ftp.SetWaitObserver([&] {
+            w.ftp.SetWaitObserver([&] {
                 if (std::chrono::steady_clock::now() - start > 300ms)
-                    ftp.RequestStop();
+                    w.ftp.RequestStop();
             });
         } else {
-            ftp.SetDeadline(start + 300ms);
+            w.ftp.SetDeadline(start + 300ms);
         }
-        EXPECT_FALSE(ftp.SendSiteCommandUnrecorded("USERS", true, false));
+        EXPECT_FALSE(w.ftp.SendSiteCommandUnrecorded("USERS", true, false));
         EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
         const std::string reason = stop ? FtpConnection::kStopped : FtpConnection::kOutOfTime;
-        EXPECT_EQ(ftp.m_status, reason);
-        EXPECT_EQ(console.m_entries.back().text, reason + "\n");
-        EXPECT_FALSE(ftp.m_connected);
+        EXPECT_EQ(w.ftp.m_status, reason);
+        EXPECT_EQ(w.console.m_entries.back().text, reason + "\n");
+        EXPECT_FALSE(w.ftp.m_connected);
         if (stop) {
             // The stop was for that command alone: the next logon runs.
-            ftp.SetWaitObserver({});
+            w.ftp.SetWaitObserver({});
             ScriptedFtpServer again;
             again.Logon("bob", "secret");
             again.Start();
-            EXPECT_TRUE(ftp.Connect(Site(again.Port())));
+            EXPECT_TRUE(w.ftp.Connect(Site(again.Port())));
         }
     }
 }

@@ -50,6 +50,17 @@ QStringList TabTitles(QTabWidget* tabs)
     return titles;
 }
 
+// Starts the scripted server, then shows the window with a glFTPD page and logs on to the server's
+// demo account.
+void ShowConnected(MainWindow& window, sitekeep::test::ScriptedFtpServer& server, const char* siteName)
+{
+    server.Start();
+    QVERIFY(window.Initialise());
+    window.show();
+    window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
+    QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite(siteName, server.Port()), false));
+}
+
 // A port on which nothing listens (taken and given back at once).
 quint16 ClosedPort()
 {
@@ -335,12 +346,10 @@ private slots:
     {
         sitekeep::test::ScriptedFtpServer server;
         server.Logon("demo", "demo").Expect("SITE WHO").Send("200-bob is online\r\n").CloseConnection();
-        server.Start();
         MainWindow window(m_config, m_config);
-        QVERIFY(window.Initialise());
-        window.show();
-        window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
-        QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite("Lost", server.Port()), false));
+        ShowConnected(window, server, "Lost");
+        if (QTest::currentTestFailed())
+            return;
         window.UpdateTitle();
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Lost ][ Version: 0.9 ]"));
         QSignalSpy disconnected(window.Connections(), &ConnectionManager::disconnected);
@@ -367,12 +376,10 @@ private slots:
         QFETCH(bool, escape);
         sitekeep::test::ScriptedFtpServer server;
         server.Logon("demo", "demo").Expect("SITE CHPASS bob n3w").Silence();
-        server.Start();
         MainWindow window(m_config, m_config);
-        QVERIFY(window.Initialise());
-        window.show();
-        window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
-        QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite("Slow", server.Port()), false));
+        ShowConnected(window, server, "Slow");
+        if (QTest::currentTestFailed())
+            return;
         QTest::qWait(200); // the connect's wait is over
         QSignalSpy disconnected(window.Connections(), &ConnectionManager::disconnected);
         QPushButton* toggle = window.Layout()->SiteToggleButton();
