@@ -81,6 +81,14 @@ void FtpConnection::RequestStop()
         m_wait.stopRequested = true;
 }
 
+bool FtpConnection::PollIdle()
+{
+    Operation operation(*this);
+    if (!operation || !m_connected)
+        return m_connected;
+    return ReadUnsolicited(false);
+}
+
 bool FtpConnection::DebugFlag() const
 {
     return m_owner && m_owner->debug;

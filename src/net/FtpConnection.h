@@ -61,6 +61,11 @@ public:
     void RequestStop();
     // The command the running operation waits on, with its secrets masked; empty while none.
     const std::string& CurrentCommand() const { return m_currentCommand; }
+    // Between commands: reads what the server sent on its own (a "421" before it closes), shown in
+    // the console, and notices a connection that it has closed or reset. Waits only when a reply
+    // has begun to arrive. Does nothing while not connected or while another operation runs; false
+    // when the connection is lost.
+    bool PollIdle();
     // Ends the session with the server (what is shown is the subclass's). Does nothing when not
     // connected or while another operation runs.
     void Disconnect();

@@ -48,6 +48,7 @@ void WaitIndicator::Reset()
 {
     m_stopButton->setEnabled(true);
     m_stopButton->setText(QStringLiteral("Stop"));
+    m_stopButton->setFocus();
 }
 
 void WaitIndicator::reject()

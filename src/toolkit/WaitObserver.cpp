@@ -62,6 +62,9 @@ void WaitObserver::ShowIndicator()
     if (!m_indicator->isVisible()) {
         m_indicator->Reset();
         m_indicator->show();
+        // The keyboard goes to it at once: Escape stops without reaching for the mouse.
+        m_indicator->raise();
+        m_indicator->activateWindow();
     }
 }
 
@@ -71,8 +74,13 @@ void WaitObserver::CheckEnded()
         return;
     m_endCheck.stop();
     m_showing = false;
-    if (m_indicator)
+    if (m_indicator && m_indicator->isVisible()) {
+        // The keyboard goes back to the window, unless another one (a message box) has taken it.
+        const bool hadKeyboard = QApplication::activeWindow() == m_indicator;
         m_indicator->hide();
+        if (hadKeyboard && m_window)
+            m_window->activateWindow();
+    }
     QApplication::restoreOverrideCursor();
     emit waitEnded();
 }

@@ -29,6 +29,9 @@ void MainTicker::Tick()
     // While a command waits for its reply the timer still runs (the window keeps painting), but the
     // connection is busy: no anti-idle command, and the title keeps saying what the program waits for.
     const bool busy = m_ftp.IsBusy();
+    // A server that closes an idle connection (often with a "421" first) is noticed within a second.
+    if (!busy && m_ftp.m_connected)
+        m_ftp.PollIdle();
     if (!busy && m_ftp.m_connected && m_ftp.m_antiIdle != 0) {
         if (m_antiIdle.Tick(m_settings.antiidle.interval, m_settings.antiidle.command))
             m_ftp.SendCommandUnrecorded(m_settings.antiidle.command, true, false);

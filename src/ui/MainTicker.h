@@ -14,7 +14,8 @@ class SessionClock;
 class QLineEdit;
 class QWidget;
 
-// The main window's one-second timer: the anti-idle command, the info field and the title.
+// The main window's one-second timer: a look at the idle connection, the anti-idle command, the info
+// field and the title.
 class MainTicker : public QObject
 {
     Q_OBJECT

@@ -413,6 +413,27 @@ TEST_F(FtpControlTest, AConnectionTheServerEndsIsLostAtOnce)
     }
 }
 
+TEST_F(FtpControlTest, AnIdleConnectionIsLookedAtBetweenCommands)
+{
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Pause(300ms);
+    server.Reply("421 Timeout (900 seconds): closing control connection.").CloseConnection();
+    Watched w(2s);
+    server.Start();
+    ASSERT_TRUE(w.ftp.Connect(Site(server.Port())));
+    EXPECT_TRUE(w.ftp.PollIdle()); // nothing yet: nothing read, nothing written
+    EXPECT_TRUE(w.ftp.m_connected);
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_FALSE(w.ftp.PollIdle());
+    EXPECT_FALSE(w.ftp.m_connected);
+    EXPECT_EQ(w.lost, 1);
+    EXPECT_EQ(w.console.Text(), "331 Password required for bob.\n230 User bob logged in.\n"
+                                "421 Timeout (900 seconds): closing control connection.\n"
+                                "Connection closed by the server\n");
+    EXPECT_EQ(server.Commands().size(), 2u);
+    EXPECT_FALSE(w.ftp.PollIdle()); // not connected: nothing to look at
+}
+
 TEST_F(FtpControlTest, AServerThatIsNotReadySaysSo)
 {
     // "120 Service ready in nnn minutes" first, the 220 later: the logon goes ahead.

@@ -342,10 +342,22 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Slow ][ Version: 0.9 ]"));
     }
 
+    void aLostConnectionGoesToTheDisconnectedState_data()
+    {
+        QTest::addColumn<bool>("idle");
+        QTest::newRow("during a command") << false;
+        QTest::newRow("while idle") << true;
+    }
     void aLostConnectionGoesToTheDisconnectedState()
     {
+        QFETCH(bool, idle);
         sitekeep::test::ScriptedFtpServer server;
-        server.Logon("demo", "demo").Expect("SITE WHO").Send("200-bob is online\r\n").CloseConnection();
+        server.Logon("demo", "demo");
+        if (idle)
+            server.Pause(std::chrono::milliseconds(300)).Reply("421 Timeout: closing control connection.");
+        else
+            server.Expect("SITE WHO").Send("200-bob is online\r\n");
+        server.CloseConnection();
         MainWindow window(m_config, m_config);
         ShowConnected(window, server, "Lost");
         if (QTest::currentTestFailed())
@@ -354,9 +366,11 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Lost ][ Version: 0.9 ]"));
         QSignalSpy disconnected(window.Connections(), &ConnectionManager::disconnected);
 
-        QVERIFY(!window.Ftp().SendSiteCommand("WHO", true, false));
+        // Idle, the one-second timer notices within a second or two.
+        if (!idle)
+            QVERIFY(!window.Ftp().SendSiteCommand("WHO", true, false));
+        QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 5000);
         QVERIFY(!window.Ftp().m_connected);
-        QTRY_COMPARE(disconnected.count(), 1);
         QCOMPARE(window.Layout()->PageTabs()->count(), 0);
         QCOMPARE(window.Ftp().m_daemonType, sitekeep::Daemon::NotConnected);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
