@@ -6,7 +6,8 @@ Usage: http_server.py DIRECTORY [--port N]
 Prints the port it listens on as one line on standard output once it accepts connections, then one
 line per request ("GET /path") before answering it, until it is terminated. Besides the files of the
 directory (a missing file is a 404) it has two paths of its own:
-  /oversized/...  a 200 answer of 80 KiB of text, larger than any page the program reads
+  /oversized/...  a 200 answer of 80 KiB of text, larger than any page the program reads, without a
+                  Content-Length (it ends when the connection closes), so only counting can tell
   /silent/...     reads the request and never answers (the connection stays open until the server
                   stops, or at most 120 seconds)
 Uses only Python's standard library; run it with /usr/bin/python3.
@@ -33,7 +34,6 @@ class Handler(SimpleHTTPRequestHandler):
             body = (b"0123456789abcdef" * 4 + b"\n") * (OVERSIZED_BYTES // 65 + 1)
             self.send_response(200)
             self.send_header("Content-Type", "text/plain")
-            self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body)
             return
