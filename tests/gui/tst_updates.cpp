@@ -316,6 +316,12 @@ private:
         for (int i = 0; i < count; ++i) {
             script.Add("PopupText", [this](QWidget* popup) {
                 m_popups.append({popup->windowTitle(), popup->findChild<QPlainTextEdit*>()->toPlainText()});
+                // One at a time: a popup never hides another, even when the other page arrives meanwhile.
+                QTest::qWait(200);
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                                       [](QWidget* w) { return w->inherits("PopupText") && w->isVisible(); }),
+                         1);
                 popup->close();
             });
         }

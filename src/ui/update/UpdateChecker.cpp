@@ -23,7 +23,7 @@ const QString kMessagesCaption = QStringLiteral("Tarn Sitekeep Public Messages")
 const QString kLatestCaption = QStringLiteral("Download Latest");
 
 // Page texts end their lines with CR LF; the window wants LF.
-QString Shown(const std::string& text)
+QString PlainText(const std::string& text)
 {
     return ByteText::Decode(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
@@ -71,13 +71,23 @@ void UpdateChecker::ReportFailure(const QString& caption, const QString& address
 
 void UpdateChecker::Present(Show show, const std::string& text, const QString& caption, int seconds)
 {
-    if (show == Show::Notice) {
-        MessageBox::plain(m_window, Shown(text));
-    } else if (show == Show::Popup) {
-        PopupText popup(m_window);
-        popup.setObjectName(QStringLiteral("pageTextPopup"));
-        popup.Show(Shown(text), caption, seconds);
+    if (show == Show::Nothing)
+        return;
+    m_toShow.enqueue(Shown{show, PlainText(text), caption, seconds});
+    if (m_showing)
+        return;
+    m_showing = true;
+    while (!m_toShow.isEmpty()) {
+        const Shown next = m_toShow.dequeue();
+        if (next.show == Show::Notice) {
+            MessageBox::plain(m_window, next.text);
+        } else {
+            PopupText popup(m_window);
+            popup.setObjectName(QStringLiteral("pageTextPopup"));
+            popup.Show(next.text, next.caption, next.seconds);
+        }
     }
+    m_showing = false;
 }
 
 void UpdateChecker::OpenLatestPage()
@@ -110,10 +120,10 @@ void UpdateChecker::CheckVersion(bool showResult, bool showNotices)
     Fetch(address, kVersionCaption, showNotices, [this, address, showResult, showNotices](const std::string& page) {
         const VersionResult version = ReadVersionPage(page, showResult, showNotices);
         if (version.kind == VersionResult::Kind::Empty && version.show == Show::Notice)
-            ReportFailure(kVersionCaption, address, Shown(version.text));
+            ReportFailure(kVersionCaption, address, PlainText(version.text));
         else
             Present(version.show, version.text, kVersionCaption, 0);
-        emit versionChecked(Shown(version.text));
+        emit versionChecked(PlainText(version.text));
     });
 }
 
@@ -132,7 +142,7 @@ void UpdateChecker::ShowPublicMessages(bool showResult, bool showNotices, const 
               if (remember)
                   remember(messages.messageId);
               if (messages.kind == MessagesResult::Kind::Empty && messages.show == Show::Notice)
-                  ReportFailure(kMessagesCaption, address, Shown(messages.text));
+                  ReportFailure(kMessagesCaption, address, PlainText(messages.text));
               else
                   Present(messages.show, messages.text, kMessagesCaption, messages.seconds);
           });

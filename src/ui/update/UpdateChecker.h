@@ -3,6 +3,7 @@
 #include "update/PageText.h"
 
 #include <QObject>
+#include <QQueue>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -49,7 +50,18 @@ private:
     void ReportFailure(const QString& caption, const QString& address, const QString& reason);
     void Present(sitekeep::update::Show show, const std::string& text, const QString& caption, int seconds);
 
+    // What is shown waits for the window before it: the automatic checks may finish together.
+    struct Shown
+    {
+        sitekeep::update::Show show;
+        QString text;
+        QString caption;
+        int seconds;
+    };
+
     QWidget* m_window;
     AppSettings& m_settings;
     PageFetcher* m_fetcher;
+    QQueue<Shown> m_toShow;
+    bool m_showing = false;
 };
