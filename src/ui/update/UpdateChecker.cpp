@@ -52,12 +52,16 @@ QString UpdateChecker::PageAddress(const char* fileName, const QString& caption,
     return {};
 }
 
-void UpdateChecker::Fetch(const QString& address, const QString& caption, bool showNotices,
-                          std::function<void(const std::string& page)> read)
+void UpdateChecker::FetchPage(const char* fileName, const QString& caption, bool showNotices, PageReader read)
 {
+    const QString address = PageAddress(fileName, caption, showNotices);
+    if (address.isEmpty()) {
+        emit finished();
+        return;
+    }
     m_fetcher->Fetch(address, [this, address, caption, showNotices, read](const PageFetcher::Result& result) {
         if (result.ok)
-            read(result.page.toStdString());
+            read(result.page.toStdString(), address);
         else if (showNotices)
             ReportFailure(caption, address, result.error);
         emit finished();
@@ -92,60 +96,47 @@ void UpdateChecker::Present(Show show, const std::string& text, const QString& c
 
 void UpdateChecker::OpenLatestPage()
 {
-    const QString address = PageAddress("latest.txt", kLatestCaption, true);
-    if (address.isEmpty()) {
-        emit finished();
-        return;
-    }
-    Fetch(address, kLatestCaption, true, [this](const std::string& page) {
+    FetchPage("latest.txt", kLatestCaption, true, [this](const std::string& page, const QString&) {
         const LatestResult latest = ReadLatestPage(page);
         if (latest.kind != LatestResult::Kind::Open) {
             MessageBox::plain(m_window, ByteText::Decode(latest.message));
             return;
         }
-        const QUrl url(ByteText::Decode(latest.address), QUrl::StrictMode);
+        const QString address = ByteText::Decode(latest.address);
+        const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || !UrlOpener::open(url))
-            MessageBox::warning(m_window, kLatestCaption,
-                                QStringLiteral("The web browser could not open ") + ByteText::Decode(latest.address));
+            MessageBox::warning(m_window, kLatestCaption, QStringLiteral("The web browser could not open ") + address);
     });
 }
 
 void UpdateChecker::CheckVersion(bool showResult, bool showNotices)
 {
-    const QString address = PageAddress("version.txt", kVersionCaption, showNotices);
-    if (address.isEmpty()) {
-        emit finished();
-        return;
-    }
-    Fetch(address, kVersionCaption, showNotices, [this, address, showResult, showNotices](const std::string& page) {
-        const VersionResult version = ReadVersionPage(page, showResult, showNotices);
-        if (version.kind == VersionResult::Kind::Empty && version.show == Show::Notice)
-            ReportFailure(kVersionCaption, address, PlainText(version.text));
-        else
-            Present(version.show, version.text, kVersionCaption, 0);
-        emit versionChecked(PlainText(version.text));
-    });
+    FetchPage("version.txt", kVersionCaption, showNotices,
+              [this, showResult, showNotices](const std::string& page, const QString& address) {
+                  const VersionResult version = ReadVersionPage(page, showResult, showNotices);
+                  if (version.kind == VersionResult::Kind::Empty && version.show == Show::Notice)
+                      ReportFailure(kVersionCaption, address, PlainText(version.text));
+                  else
+                      Present(version.show, version.text, kVersionCaption, 0);
+                  emit versionChecked(PlainText(version.text));
+              });
 }
 
 void UpdateChecker::ShowPublicMessages(bool showResult, bool showNotices, const std::string& lastMessageId,
                                        std::function<void(const std::string& messageId)> remember)
 {
-    const QString address = PageAddress("pmsgs.txt", kMessagesCaption, showNotices);
-    if (address.isEmpty()) {
-        emit finished();
-        return;
-    }
-    Fetch(address, kMessagesCaption, showNotices,
-          [this, address, showResult, showNotices, lastMessageId, remember](const std::string& page) {
-              const MessagesResult messages = ReadMessagePage(page, showResult, showNotices, lastMessageId);
-              // Remembered before the popup, which may hold the operator for a while.
-              if (remember)
-                  remember(messages.messageId);
-              if (messages.kind == MessagesResult::Kind::Empty && messages.show == Show::Notice)
-                  ReportFailure(kMessagesCaption, address, PlainText(messages.text));
-              else
-                  Present(messages.show, messages.text, kMessagesCaption, messages.seconds);
-          });
+    FetchPage(
+        "pmsgs.txt", kMessagesCaption, showNotices,
+        [this, showResult, showNotices, lastMessageId, remember](const std::string& page, const QString& address) {
+            const MessagesResult messages = ReadMessagePage(page, showResult, showNotices, lastMessageId);
+            // Remembered before the popup, which may hold the operator for a while.
+            if (remember)
+                remember(messages.messageId);
+            if (messages.kind == MessagesResult::Kind::Empty && messages.show == Show::Notice)
+                ReportFailure(kMessagesCaption, address, PlainText(messages.text));
+            else
+                Present(messages.show, messages.text, kMessagesCaption, messages.seconds);
+        });
 }
 
 void UpdateChecker::StartAutomaticChecks(int64_t now)

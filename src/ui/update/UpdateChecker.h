@@ -45,8 +45,10 @@ signals:
 private:
     // The page's address; empty (after telling a manual check why) when the setting holds none.
     QString PageAddress(const char* fileName, const QString& caption, bool showNotices) const;
-    void Fetch(const QString& address, const QString& caption, bool showNotices,
-               std::function<void(const std::string& page)> read);
+    using PageReader = std::function<void(const std::string& page, const QString& address)>;
+    // Fetches one page under the base address and hands it to read; a page that cannot be had is
+    // reported to a manual check. finished() follows either way.
+    void FetchPage(const char* fileName, const QString& caption, bool showNotices, PageReader read);
     void ReportFailure(const QString& caption, const QString& address, const QString& reason);
     void Present(sitekeep::update::Show show, const std::string& text, const QString& caption, int seconds);
 
