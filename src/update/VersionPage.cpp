@@ -4,34 +4,24 @@ namespace sitekeep::update {
 
 VersionResult ReadVersionPage(std::string_view page, bool showResult, bool showNotices)
 {
+    using Kind = VersionResult::Kind;
     const std::vector<std::string> lines = PageLines(page);
-    const bool notices = showResult && showNotices;
-    VersionResult result;
-    if (lines.empty() || lines[0].empty()) {
-        result.kind = VersionResult::Kind::Empty;
-        result.text = "The version page is empty.";
-        result.show = notices ? Show::Notice : Show::Nothing;
-        return result;
-    }
-    if (IsInactivePage(lines[0])) {
-        result.kind = VersionResult::Kind::Inactive;
-        result.text = "VERSION PAGE NOT ACTIVE";
-        result.show = notices ? Show::Notice : Show::Nothing;
-        return result;
-    }
-    if (lines[0] == kProgramVersion) {
-        result.kind = VersionResult::Kind::Latest;
-        result.text = "YOU HAVE THE LATEST VERSION";
-        result.show = notices ? Show::Notice : Show::Nothing;
-        return result;
-    }
-    result.kind = VersionResult::Kind::Newer;
-    result.text = "NEW VERSION AVAILABLE \r\n\r\n";
-    result.text += "CURRENT VERSION : " + std::string(kProgramVersion) + "\r\n";
-    result.text += "NEW VERSION : " + lines[0] + "\r\n";
-    result.text += JoinLines(lines, 1);
-    result.show = showResult ? Show::Popup : Show::Nothing;
-    return result;
+    // The fixed answers are message boxes of the manual check only.
+    auto notice = [&](Kind kind, const char* text) {
+        return VersionResult{kind, text, showResult && showNotices ? Show::Notice : Show::Nothing};
+    };
+    if (lines.empty() || lines[0].empty())
+        return notice(Kind::Empty, "The version page is empty.");
+    if (IsInactivePage(lines[0]))
+        return notice(Kind::Inactive, "VERSION PAGE NOT ACTIVE");
+    if (lines[0] == kProgramVersion)
+        return notice(Kind::Latest, "YOU HAVE THE LATEST VERSION");
+
+    std::string text = "NEW VERSION AVAILABLE \r\n\r\n";
+    text += "CURRENT VERSION : " + std::string(kProgramVersion) + "\r\n";
+    text += "NEW VERSION : " + lines[0] + "\r\n";
+    text += JoinLines(lines, 1);
+    return VersionResult{Kind::Newer, std::move(text), showResult ? Show::Popup : Show::Nothing};
 }
 
 } // namespace sitekeep::update
