@@ -3,8 +3,8 @@
 #include "support/HttpTestServer.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/UrlOpener.h"
-#include "ui/MainWindow.h"
 #include "ui/MainMenus.h"
+#include "ui/MainWindow.h"
 #include "ui/update/PageFetcher.h"
 #include "ui/update/UpdateChecker.h"
 #include "update/MessagePage.h"
@@ -31,7 +31,7 @@ struct Popup
 
 } // namespace
 
-class TestUpdates : public QObject
+class TestUpdateChecker : public QObject
 {
     Q_OBJECT
 private slots:
@@ -344,5 +344,5 @@ private:
     QList<Popup> m_popups;
 };
 
-QTEST_MAIN(TestUpdates)
-#include "tst_updates.moc"
+QTEST_MAIN(TestUpdateChecker)
+#include "tst_UpdateChecker.moc"
