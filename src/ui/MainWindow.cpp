@@ -4,6 +4,7 @@
 #include "store/StartPassword.h"
 #include "store/UserStore.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/SettingsLook.h"
 #include "toolkit/WaitObserver.h"
 #include "ui/AboutDialog.h"
@@ -20,9 +21,7 @@
 #include "update/MessagePage.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QStyle>
 #include <QTimer>
 #include <ctime>
 
@@ -63,7 +62,7 @@ MainWindow::~MainWindow()
 
 bool MainWindow::Initialise()
 {
-    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon));
+    setWindowIcon(ProgramIcon());
     if (m_oldFiles) {
         MessageBox::stop(this, QStringLiteral("Old File(s) Found"),
                          QStringLiteral("Program will terminate, you need to upgrade the program files.\n"

@@ -6,6 +6,7 @@
 #include "store/UserStore.h"
 #include "support/SampleSites.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/ProgramIcon.h"
 #include "ui/AdminApp.h"
 #include "ui/ConnectionManager.h"
 #include "ui/MainLayout.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -365,6 +367,21 @@ private slots:
         });
         window.Menus()->Actions().about->trigger();
         QCOMPARE(script.Answered(), 1);
+    }
+
+    void programIconOnWindowAndTray()
+    {
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        // Every size drawn for the program is there as drawn (a missing resource would drop out).
+        QList<QSize> sizes;
+        for (int size : ProgramIconSizes())
+            sizes.append(QSize(size, size));
+        QCOMPARE(window.windowIcon().availableSizes(), sizes);
+        MainTray* tray = window.findChild<MainTray*>();
+        QVERIFY(tray);
+        QCOMPARE(tray->Icon()->icon().availableSizes(), sizes);
+        window.close();
     }
 
     void trayTooltipAndCommandLine()
