@@ -8,12 +8,20 @@
 
 namespace {
 
+// Options with their value's placeholder, each option once.
+using ValuedOptions = std::vector<std::pair<std::string, std::string>>;
+
+bool HasOption(const ValuedOptions& options, const std::string& option)
+{
+    return std::any_of(options.begin(), options.end(), [&option](const auto& entry) { return entry.first == option; });
+}
+
 // What a command's synopsis says about its words: options without a value, options with one (and
 // the placeholder naming it), and the positional arguments in order ("COMMAND..." repeats).
 struct Synopsis
 {
     std::vector<std::string> flags;
-    std::vector<std::pair<std::string, std::string>> valued;
+    ValuedOptions valued;
     std::vector<std::string> positionals;
 };
 
@@ -51,8 +59,7 @@ Synopsis ParseSynopsis(const CliCommand& command)
         if (bare.starts_with("--")) {
             const bool closed = it->ends_with("]");
             if (!closed && it + 1 != words.end() && IsPlaceholder(Bare(*(it + 1)))) {
-                if (std::none_of(synopsis.valued.begin(), synopsis.valued.end(),
-                                 [&](const auto& option) { return option.first == bare; }))
+                if (!HasOption(synopsis.valued, bare))
                     synopsis.valued.emplace_back(bare, Bare(*(it + 1)));
                 ++it;
             } else {
@@ -171,7 +178,7 @@ std::string BashCompletion(const std::vector<CliCommand>& commands, const std::v
 {
     std::vector<std::string> names;
     std::string table;
-    std::vector<std::pair<std::string, std::string>> valueCases;
+    ValuedOptions valueCases;
     std::vector<std::string> placeholders;
     for (const CliCommand& command : commands) {
         names.push_back(command.name);
@@ -181,7 +188,7 @@ std::string BashCompletion(const std::vector<CliCommand>& commands, const std::v
         for (const auto& [option, placeholder] : synopsis.valued) {
             options.push_back(option);
             valued.push_back(option);
-            if (std::none_of(valueCases.begin(), valueCases.end(), [&](const auto& c) { return c.first == option; }))
+            if (!HasOption(valueCases, option))
                 valueCases.emplace_back(option, placeholder);
         }
         options.push_back("--help");
