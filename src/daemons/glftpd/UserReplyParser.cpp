@@ -107,16 +107,29 @@ public:
     }
 
 private:
-    // The label followed by ":" where it starts a word (so "Groups" is not found inside "Priv Groups").
+    // The label followed by ":" where it starts a word and is not the tail of a longer label (so
+    // "Groups" is not found inside "Priv Groups").
     size_t FindLabel(std::string_view label) const
     {
         for (size_t at = m_box.find(label); at != std::string_view::npos; at = m_box.find(label, at + 1)) {
             const bool wordStart = at == 0 || m_box[at - 1] == ' ' || m_box[at - 1] == '|' || m_box[at - 1] == '\n';
             const size_t colon = at + label.size();
-            if (wordStart && colon < m_box.size() && m_box[colon] == ':')
+            if (wordStart && colon < m_box.size() && m_box[colon] == ':' && !InsideLongerLabel(at, label.size() + 1))
                 return at;
         }
         return std::string_view::npos;
+    }
+
+    bool InsideLongerLabel(size_t at, size_t length) const
+    {
+        for (std::string_view longer : kLabels) {
+            if (longer.size() <= length || longer.size() - length > at)
+                continue;
+            const size_t start = at - (longer.size() - length);
+            if (m_box.substr(start, longer.size()) == longer)
+                return true;
+        }
+        return false;
     }
 
     bool StartsLabel() const
