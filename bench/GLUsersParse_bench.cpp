@@ -35,9 +35,8 @@ void BM_ParseUsersListing(benchmark::State& state)
 {
     const std::string& listing = Listing();
     for (auto _ : state) {
-        sitekeep::UserTable table(sitekeep::UserRowsFromListing(*sitekeep::ParseUsersListing(listing)));
+        sitekeep::UserTable table(*sitekeep::ParseUserRows(listing));
         benchmark::DoNotOptimize(table.Count());
-        benchmark::DoNotOptimize(table.Find("user7919"));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(listing.size()));
     state.counters["users"] = kUsers;
@@ -61,5 +60,18 @@ void BM_MemchrLineSplit(benchmark::State& state)
 
 } // namespace
 
+// The name index of the table is built on the first look-up, not by the parse.
+void BM_FirstLookUp(benchmark::State& state)
+{
+    const std::vector<sitekeep::UserRow> rows = *sitekeep::ParseUserRows(Listing());
+    for (auto _ : state) {
+        state.PauseTiming();
+        sitekeep::UserTable table(rows);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(table.Find("user7919"));
+    }
+}
+
 BENCHMARK(BM_ParseUsersListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLookUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemchrLineSplit)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto users = sitekeep::ParseUsersListing(input);
     if (!users)
         return 0;
-    const auto rows = sitekeep::UserRowsFromListing(*users);
+    const auto parsedRows = sitekeep::ParseUserRows(input);
+    if (!parsedRows || parsedRows->size() != users->size())
+        std::abort();
+    const auto& rows = *parsedRows;
     std::vector<std::string> groups;
     int64_t total = 0;
     for (const sitekeep::UserRow& row : rows) {
@@ -25,11 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         groups.push_back(row.group);
     }
-    for (const sitekeep::ListedUser& user : *users) {
+    for (size_t i = 0; i < users->size(); ++i) {
+        const sitekeep::ListedUser& user = (*users)[i];
+        if (user.name != rows[i].name || user.uploaded != rows[i].uploaded)
+            std::abort();
         if (user.creditMegabytes < 0)
             std::abort();
         total = user.creditMegabytes > std::numeric_limits<int64_t>::max() - total ? std::numeric_limits<int64_t>::max()
-                                                                                  : total + user.creditMegabytes;
+                                                                                   : total + user.creditMegabytes;
     }
     std::sort(groups.begin(), groups.end());
     groups.erase(std::unique(groups.begin(), groups.end()), groups.end());

@@ -13,22 +13,21 @@ using sitekeep::test::TempDir;
 
 namespace {
 
-UserRow User(const std::string& name, const std::string& comment)
+UserTable Users(const std::vector<std::pair<std::string, std::string>>& nameAndComment)
 {
-    UserRow row;
-    row.name = name;
-    row.group = "users";
-    row.uploaded = "10";
-    row.downloaded = "20";
-    row.credits = "1.5";
-    row.privateGroup = "*VIP";
-    row.created = "2003-31-01";
-    row.lastSeen = "2026-05-23 15:00:21";
-    row.comment = comment;
-    row.totalLogins = "7";
-    row.ratio = "3";
-    row.detailsLoaded = true;
-    return row;
+    UserTable table;
+    for (const auto& [name, comment] : nameAndComment) {
+        UserDetails d;
+        d.loaded = true;
+        d.privateGroup = "*VIP";
+        d.created = "2003-31-01";
+        d.lastSeen = "2026-05-23 15:00:21";
+        d.comment = comment;
+        d.totalLogins = "7";
+        d.ratio = "3";
+        table.Append({name, "users", "10", "20", "1.5"}, d);
+    }
+    return table;
 }
 
 mode_t Mode(const std::string& path)
@@ -46,8 +45,8 @@ TEST(ExtUserCache, WritesElevenLinesPerUserAndReadsThemBack)
 {
     TempDir dir;
     const std::string path = dir.Path() + "ExtCache/3";
-    const std::vector<UserRow> rows = {User("a", "first"), User("b", "two\r\nlines"), User("c", "")};
-    ASSERT_TRUE(ExtUserCache::Write(path, rows));
+    const UserTable table = Users({{"a", "first"}, {"b", "two\r\nlines"}, {"c", ""}});
+    ASSERT_TRUE(ExtUserCache::Write(path, table));
     std::string text;
     ASSERT_TRUE(ReadWholeFile(path, text));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 33);
@@ -57,21 +56,22 @@ TEST(ExtUserCache, WritesElevenLinesPerUserAndReadsThemBack)
 
     const auto back = ExtUserCache::Read(path);
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->size(), 3u);
-    EXPECT_EQ((*back)[1].comment, "two  lines") << "a line break never splits a record";
-    UserRow expected = rows[0];
-    expected.detailsLoaded = false; // the mark is not stored
-    EXPECT_EQ((*back)[0], expected);
+    ASSERT_EQ(back->Count(), 3);
+    EXPECT_EQ(back->Details(1).comment, "two  lines") << "a line break never splits a record";
+    EXPECT_EQ(back->Row(0), table.Row(0));
+    UserDetails expected = table.Details(0);
+    expected.loaded = false; // the mark is not stored
+    EXPECT_EQ(back->Details(0), expected);
 }
 
 TEST(ExtUserCache, ACutShortRecordIsDropped)
 {
-    const std::string whole = ExtUserCache::Format({User("a", "x"), User("b", "y")});
-    const auto cut = ExtUserCache::Parse(whole.substr(0, whole.size() - 3));
-    ASSERT_EQ(cut.size(), 1u);
-    EXPECT_EQ(cut[0].name, "a");
-    EXPECT_TRUE(ExtUserCache::Parse("").empty());
-    EXPECT_EQ(ExtUserCache::Parse(whole.substr(0, whole.size() - 1)).size(), 1u) << "a last line without LF";
+    const std::string whole = ExtUserCache::Format(Users({{"a", "x"}, {"b", "y"}}));
+    const UserTable cut = ExtUserCache::Parse(whole.substr(0, whole.size() - 3));
+    ASSERT_EQ(cut.Count(), 1);
+    EXPECT_EQ(cut.Row(0).name, "a");
+    EXPECT_EQ(ExtUserCache::Parse("").Count(), 0);
+    EXPECT_EQ(ExtUserCache::Parse(whole.substr(0, whole.size() - 1)).Count(), 1) << "a last line without LF";
     TempDir dir;
     EXPECT_FALSE(ExtUserCache::Read(dir.Path() + "ExtCache/-1"));
 }

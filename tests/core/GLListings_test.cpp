@@ -51,20 +51,18 @@ std::vector<std::string> Names(const std::vector<UserRow>& rows)
 
 TEST(GLUsersListing, ActiveAndDeletedListingsGiveTheirRows)
 {
-    const auto active = ParseUsersListing(Fixture("users.txt"));
+    const auto active = ParseUserRows(Fixture("users.txt"));
     ASSERT_TRUE(active);
-    const auto rows = UserRowsFromListing(*active);
+    const auto& rows = *active;
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(rows[0], Row("alice", "friends", "877", "758", "11.8"));
     // A 23-character name pushes the columns right.
     EXPECT_EQ(rows[1], Row("averyveryverylongname23", "users", "605", "503", "24.0"));
     EXPECT_EQ(rows[8].name, "heidi");
-    EXPECT_FALSE(rows[8].detailsLoaded);
-    EXPECT_EQ(rows[8].comment, "---");
 
-    const auto deleted = ParseUsersListing(Fixture("users-deleted.txt"));
+    const auto deleted = ParseUserRows(Fixture("users-deleted.txt"));
     ASSERT_TRUE(deleted);
-    EXPECT_EQ(Names(UserRowsFromListing(*deleted)), (std::vector<std::string>{"frank", "grace"}));
+    EXPECT_EQ(Names(*deleted), (std::vector<std::string>{"frank", "grace"}));
 }
 
 TEST(GLUsersListing, OddListings)
@@ -84,6 +82,9 @@ TEST(GLUsersListing, OddListings)
         {"a closing line is no user",
          Listing({"a g UL: 1MB DL: 2MB Credit: 3MB"}, "200 b g UL: 1MB DL: 2MB"),
          {Row("a", "g", "1", "2", "0.0")}},
+        {"12350MB rounds half up",
+         Listing({"bob users UL: 5MB DL: 6MB Credit: 12350MB"}),
+         {Row("bob", "users", "5", "6", "12.4")}},
         {"12345MB is 12.3",
          Listing({"bob users UL: 5MB DL: 6MB Credit: 12345MB"}),
          {Row("bob", "users", "5", "6", "12.3")}},
@@ -100,29 +101,38 @@ TEST(GLUsersListing, OddListings)
         {"a line with nothing but a name", Listing({"strange"}), {Row("strange", "", "", "", "")}},
     };
     for (const Case& c : cases) {
-        const auto users = ParseUsersListing(c.reply);
-        ASSERT_TRUE(users) << c.what;
-        EXPECT_EQ(UserRowsFromListing(*users), c.rows) << c.what;
+        const auto rows = ParseUserRows(c.reply);
+        ASSERT_TRUE(rows) << c.what;
+        EXPECT_EQ(*rows, c.rows) << c.what;
+        EXPECT_EQ(ParseUsersListing(c.reply)->size(), c.rows.size()) << c.what;
     }
+    EXPECT_FALSE(ParseUserRows("200- Something else\n200 ok\n"));
     EXPECT_FALSE(ParseUsersListing("200- Something else\n200 ok\n"));
     EXPECT_FALSE(ParseUsersListing(""));
 }
 
 TEST(GLUserTable, FindFollowsRenamesAndMoves)
 {
-    UserTable table(UserRowsFromListing(*ParseUsersListing(Fixture("users.txt"))));
+    UserTable table(*ParseUserRows(Fixture("users.txt")));
     EXPECT_EQ(table.Find("bob"), 2);
     EXPECT_EQ(table.Find("Bob"), -1);
     table.Rename(2, "robert");
     EXPECT_EQ(table.Find("bob"), -1);
     EXPECT_EQ(table.Find("robert"), 2);
-    const UserRow taken = table.Take(0);
+    UserDetails queried;
+    queried.loaded = true;
+    queried.comment = "queried";
+    table.SetDetails(3, queried);
+    EXPECT_EQ(table.Details(0).comment, "---");
+    auto [taken, details] = table.Take(0);
     EXPECT_EQ(taken.name, "alice");
     EXPECT_EQ(table.Find("robert"), 1);
+    EXPECT_EQ(table.Details(2), queried) << "details move with their row";
     table.Append(taken);
     EXPECT_EQ(table.Find("alice"), table.Count() - 1);
     table.Append(Row("alice"));
     EXPECT_EQ(table.Find("alice"), table.Count() - 2) << "the first row of a name is found";
+    EXPECT_FALSE(table.Details(table.Count() - 1).loaded);
     table.Clear();
     EXPECT_EQ(table.Find("alice"), -1);
 }

@@ -153,8 +153,8 @@ TEST(GLUserReply, DetailsForTheTable)
     r.comment = "hi";
     r.totalLogins = "7";
     r.ratio = "3";
-    const UserRow row = DetailsFromRecord(r);
-    EXPECT_TRUE(row.detailsLoaded);
+    const UserDetails row = DetailsFromRecord(r);
+    EXPECT_TRUE(row.loaded);
     EXPECT_EQ(row.privateGroup, "*STAFF");
     EXPECT_EQ(row.created, "2003-31-01");
     EXPECT_EQ(row.lastSeen, "Never");

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace sitekeep {
 
@@ -13,16 +12,17 @@ namespace sitekeep {
 class ExtUserCache
 {
 public:
-    // The file text of rows. A CR or LF inside a value becomes a blank, so one value stays one line.
-    static std::string Format(const std::vector<UserRow>& rows);
-    // The rows of a file text; details count as not loaded. A last record cut short is dropped.
-    static std::vector<UserRow> Parse(const std::string& text);
+    // The file text of a table. A CR or LF inside a value becomes a blank, so one value stays one line.
+    static std::string Format(const UserTable& table);
+    // The table of a file text; details count as not loaded (the mark is not stored). A last record
+    // cut short is dropped.
+    static UserTable Parse(const std::string& text);
 
     // Writes the file whole through a temporary file and a rename (mode 0600); its directory is
     // created with mode 0700 when missing. False when it could not be written.
-    static bool Write(const std::string& path, const std::vector<UserRow>& rows);
+    static bool Write(const std::string& path, const UserTable& table);
     // Nothing when the file cannot be read.
-    static std::optional<std::vector<UserRow>> Read(const std::string& path);
+    static std::optional<UserTable> Read(const std::string& path);
 };
 
 } // namespace sitekeep

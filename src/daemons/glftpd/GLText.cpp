@@ -32,15 +32,6 @@ std::string_view Body(std::string_view line)
     return line;
 }
 
-std::string_view FirstWord(std::string_view text)
-{
-    const size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos)
-        return {};
-    const size_t end = text.find(' ', start);
-    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 std::string_view TrimBlanks(std::string_view text)
 {
     const size_t start = text.find_first_not_of(' ');

@@ -14,8 +14,18 @@ std::vector<std::string_view> Lines(std::string_view text);
 // A reply line without its "200-"/"200 " code and the one blank after "200-" (glFTPD writes "200- ").
 std::string_view Body(std::string_view line);
 
-// The first word of text (up to a blank), after leading blanks.
-std::string_view FirstWord(std::string_view text);
+// The first word of text (up to a blank), after leading blanks. Inline: the listings call it for
+// every field of every line.
+inline std::string_view FirstWord(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size() && text[start] == ' ')
+        ++start;
+    size_t end = start;
+    while (end < text.size() && text[end] != ' ')
+        ++end;
+    return text.substr(start, end - start);
+}
 
 std::string_view TrimBlanks(std::string_view text);
 

@@ -245,10 +245,10 @@ std::string StripIpLabels(std::string mask)
     return mask;
 }
 
-UserRow DetailsFromRecord(const GLUserRecord& record)
+UserDetails DetailsFromRecord(const GLUserRecord& record)
 {
-    UserRow row;
-    row.detailsLoaded = true;
+    UserDetails row;
+    row.loaded = true;
     row.privateGroup = record.privateGroups.substr(0, record.privateGroups.find(' '));
     row.created = SortableCreated(record.created);
     row.lastSeen = SortableLastSeen(record.lastSeen);

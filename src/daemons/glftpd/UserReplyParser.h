@@ -29,8 +29,8 @@ std::string SortableLastSeen(std::string_view lastSeen);
 // Every "IP0:" to "IP9:" removed.
 std::string StripIpLabels(std::string mask);
 
-// The table fields that a user query fills, from its record: private group (the first word of the
-// private groups), created and last seen made sortable, comment, total logins and ratio.
-UserRow DetailsFromRecord(const GLUserRecord& record);
+// The details that a user query gives the table, from its record: private group (the first word of
+// the private groups), created and last seen made sortable, comment, total logins and ratio.
+UserDetails DetailsFromRecord(const GLUserRecord& record);
 
 } // namespace sitekeep

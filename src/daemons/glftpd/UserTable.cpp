@@ -2,6 +2,12 @@
 
 namespace sitekeep {
 
+const UserDetails& UserTable::Details(int index) const
+{
+    static const UserDetails kNotLoaded;
+    return m_details.empty() ? kNotLoaded : m_details[static_cast<size_t>(index)];
+}
+
 int UserTable::Find(const std::string& name) const
 {
     if (!m_indexValid) {
@@ -18,15 +24,20 @@ int UserTable::Find(const std::string& name) const
 void UserTable::Clear()
 {
     m_rows.clear();
+    m_details.clear();
     m_index.clear();
     m_indexValid = true;
 }
 
-void UserTable::Append(UserRow row)
+void UserTable::Append(UserRow row, UserDetails details)
 {
     if (m_indexValid)
         m_index.emplace(row.name, static_cast<int>(m_rows.size()));
     m_rows.push_back(std::move(row));
+    if (!m_details.empty() || details != UserDetails{}) {
+        m_details.resize(m_rows.size() - 1);
+        m_details.push_back(std::move(details));
+    }
 }
 
 void UserTable::Rename(int index, std::string name)
@@ -40,24 +51,20 @@ void UserTable::SetCredits(int index, std::string credits)
     m_rows[static_cast<size_t>(index)].credits = std::move(credits);
 }
 
-void UserTable::SetDetails(int index, const UserRow& details)
+void UserTable::SetDetails(int index, UserDetails details)
 {
-    UserRow& row = m_rows[static_cast<size_t>(index)];
-    row.detailsLoaded = details.detailsLoaded;
-    row.privateGroup = details.privateGroup;
-    row.created = details.created;
-    row.lastSeen = details.lastSeen;
-    row.comment = details.comment;
-    row.totalLogins = details.totalLogins;
-    row.ratio = details.ratio;
+    m_details.resize(m_rows.size());
+    m_details[static_cast<size_t>(index)] = std::move(details);
 }
 
-UserRow UserTable::Take(int index)
+std::pair<UserRow, UserDetails> UserTable::Take(int index)
 {
-    UserRow row = std::move(m_rows[static_cast<size_t>(index)]);
+    std::pair<UserRow, UserDetails> taken{std::move(m_rows[static_cast<size_t>(index)]), Details(index)};
     m_rows.erase(m_rows.begin() + index);
+    if (!m_details.empty())
+        m_details.erase(m_details.begin() + index);
     m_indexValid = false;
-    return row;
+    return taken;
 }
 
 } // namespace sitekeep

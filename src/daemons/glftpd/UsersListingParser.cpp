@@ -2,7 +2,10 @@
 
 #include "daemons/glftpd/GLText.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace sitekeep {
 
@@ -10,86 +13,177 @@ namespace {
 
 constexpr std::string_view kHeader = "200- Detailed User Listing...";
 
-// The word after label in text (blanks skipped), or empty when label is missing.
-std::string_view WordAfter(std::string_view text, std::string_view label, size_t& labelAt)
+// The parts of a listing line, as views into it.
+struct Fields
 {
-    labelAt = text.find(label);
+    std::string_view name;
+    std::string_view group;
+    std::string_view uploaded;
+    std::string_view downloaded;
+    int64_t creditMegabytes = 0;
+    bool hasCredit = false;
+};
+
+// Index of needle in text from start on, or npos. Listing lines are short, so a plain scan beats a
+// library search that is set up afresh for every field.
+size_t FindIn(std::string_view text, std::string_view needle, size_t start = 0)
+{
+    if (needle.size() > text.size())
+        return std::string_view::npos;
+    const size_t last = text.size() - needle.size();
+    for (size_t i = start; i <= last; ++i)
+        if (text[i] == needle[0] && text.compare(i, needle.size(), needle) == 0)
+            return i;
+    return std::string_view::npos;
+}
+
+// The word after label in text from start on (blanks skipped); empty when label is missing. labelAt
+// gets the label's index, or npos.
+std::string_view WordAfter(std::string_view text, std::string_view label, size_t start, size_t& labelAt)
+{
+    labelAt = FindIn(text, label, start);
     if (labelAt == std::string_view::npos)
         return {};
     return gltext::FirstWord(text.substr(labelAt + label.size()));
+}
+
+Fields Split(std::string_view body)
+{
+    Fields f;
+    f.name = gltext::FirstWord(body);
+    const size_t afterName = f.name.empty() ? 0 : static_cast<size_t>(f.name.data() - body.data()) + f.name.size();
+    size_t ulAt = 0;
+    f.uploaded = WordAfter(body, "UL:", afterName, ulAt);
+    if (ulAt == std::string_view::npos)
+        ulAt = body.size();
+    if (afterName < ulAt)
+        f.group = gltext::FirstWord(body.substr(afterName, ulAt - afterName));
+    size_t dlAt = 0;
+    const size_t afterUl = ulAt < body.size() ? ulAt + 3 : afterName;
+    f.downloaded = WordAfter(body, "DL:", afterUl, dlAt);
+    size_t creditAt = 0;
+    const std::string_view credit =
+        WordAfter(body, "Credit:", dlAt == std::string_view::npos ? afterUl : dlAt + 3, creditAt);
+    f.hasCredit = creditAt != std::string_view::npos;
+    // "12345MB" or "1,234MB": the digits before the unit, thousands separators dropped.
+    int64_t megabytes = 0;
+    for (char c : credit) {
+        if (c == ',')
+            continue;
+        if (c < '0' || c > '9')
+            break;
+        megabytes = megabytes > (INT64_MAX - 9) / 10 ? INT64_MAX : megabytes * 10 + (c - '0');
+    }
+    f.creditMegabytes = megabytes;
+    return f;
+}
+
+// An amount without its unit letters "M" and "B" ("877MB" gives 877).
+void AssignAmount(std::string& out, std::string_view word)
+{
+    size_t end = word.size();
+    while (end > 0 && (word[end - 1] == 'M' || word[end - 1] == 'B'))
+        --end;
+    const std::string_view number = word.substr(0, end);
+    bool inside = false;
+    for (char c : number)
+        inside = inside || c == 'M' || c == 'B';
+    if (!inside) {
+        out.assign(number);
+        return;
+    }
+    out.clear();
+    for (char c : number)
+        if (c != 'M' && c != 'B')
+            out += c;
+}
+
+// Calls visit with the body of every user line of the listing; false without the header.
+template <typename Visit> bool ForEachUserLine(std::string_view reply, Visit visit)
+{
+    const size_t header = reply.find(kHeader);
+    if (header == std::string_view::npos)
+        return false;
+    const char* p = reply.data() + header;
+    const char* const end = reply.data() + reply.size();
+    bool first = true;
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* lineEnd = lf ? lf : end;
+        std::string_view line(p, static_cast<size_t>(lineEnd - p));
+        p = lf ? lf + 1 : end;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (first) {
+            first = false; // the header
+            continue;
+        }
+        // Only continuation lines list users; the closing line ("200 n Total members.") never does.
+        if (!line.starts_with("200-"))
+            break;
+        const std::string_view body = gltext::Body(line);
+        const std::string_view word = gltext::FirstWord(body);
+        if (word == "Uploaded:")
+            break;
+        if (!word.empty())
+            visit(body);
+    }
+    return true;
 }
 
 } // namespace
 
 ListedUser ParseListedUser(std::string_view body)
 {
+    const Fields f = Split(body);
     ListedUser user;
-    const std::string_view name = gltext::FirstWord(body);
-    user.name = std::string(name);
-    const size_t afterName = name.empty() ? 0 : static_cast<size_t>(name.data() - body.data()) + name.size();
-
-    size_t ulAt = 0;
-    const std::string_view uploaded = WordAfter(body, "UL:", ulAt);
-    if (ulAt == std::string_view::npos)
-        ulAt = body.size();
-    if (afterName < ulAt)
-        user.group = std::string(gltext::FirstWord(body.substr(afterName, ulAt - afterName)));
-    user.uploaded = gltext::WithoutChars(uploaded, "MB");
-
-    size_t dlAt = 0;
-    const std::string_view rest = ulAt < body.size() ? body.substr(ulAt + 3) : std::string_view();
-    user.downloaded = gltext::WithoutChars(WordAfter(rest, "DL:", dlAt), "MB");
-
-    size_t creditAt = 0;
-    const std::string_view credit = WordAfter(body, "Credit:", creditAt);
-    user.hasCredit = creditAt != std::string_view::npos;
-    // "12345MB" or "1,234MB": the digits before the unit, thousands separators dropped.
-    user.creditMegabytes = gltext::LeadingNumber(gltext::WithoutChars(credit.substr(0, credit.find('M')), ","));
+    user.name = std::string(f.name);
+    user.group = std::string(f.group);
+    AssignAmount(user.uploaded, f.uploaded);
+    AssignAmount(user.downloaded, f.downloaded);
+    user.creditMegabytes = f.creditMegabytes;
+    user.hasCredit = f.hasCredit;
     return user;
 }
 
 std::optional<std::vector<ListedUser>> ParseUsersListing(std::string_view reply)
 {
-    const size_t header = reply.find(kHeader);
-    if (header == std::string_view::npos)
-        return std::nullopt;
     std::vector<ListedUser> users;
-    const auto lines = gltext::Lines(reply.substr(header));
-    for (size_t i = 1; i < lines.size(); ++i) {
-        // Only continuation lines list users; the closing line ("200 n Total members.") never does.
-        if (lines[i].size() < 4 || lines[i].compare(0, 4, "200-") != 0)
-            break;
-        const std::string_view body = gltext::Body(lines[i]);
-        if (gltext::FirstWord(body) == "Uploaded:")
-            break;
-        if (gltext::FirstWord(body).empty())
-            continue;
-        users.push_back(ParseListedUser(body));
-    }
+    if (!ForEachUserLine(reply, [&](std::string_view body) { users.push_back(ParseListedUser(body)); }))
+        return std::nullopt;
     return users;
 }
 
-std::vector<UserRow> UserRowsFromListing(const std::vector<ListedUser>& users)
+std::optional<std::vector<UserRow>> ParseUserRows(std::string_view reply)
 {
     std::vector<UserRow> rows;
-    rows.reserve(users.size());
-    for (const ListedUser& u : users) {
-        UserRow row;
-        row.name = u.name;
-        row.group = u.group;
-        row.uploaded = u.uploaded;
-        row.downloaded = u.downloaded;
-        row.credits = u.hasCredit ? CreditsText(u.creditMegabytes) : std::string();
-        rows.push_back(std::move(row));
-    }
+    rows.reserve(reply.size() / 64); // a default listing line is some 75 characters
+    const bool found = ForEachUserLine(reply, [&](std::string_view body) {
+        const Fields f = Split(body);
+        UserRow& row = rows.emplace_back();
+        row.name.assign(f.name);
+        row.group.assign(f.group);
+        AssignAmount(row.uploaded, f.uploaded);
+        AssignAmount(row.downloaded, f.downloaded);
+        if (f.hasCredit)
+            row.credits = CreditsText(f.creditMegabytes);
+    });
+    if (!found)
+        return std::nullopt;
     return rows;
 }
 
 std::string CreditsText(int64_t megabytes)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(megabytes) * 0.001);
-    return text;
+    if (megabytes < 0)
+        return "-" + CreditsText(-megabytes);
+    // Tenths of a gigabyte, rounded half up: 12345 MB is 12.3, 12350 MB is 12.4.
+    const int64_t tenths = megabytes / 100 + (megabytes % 100 >= 50 ? 1 : 0);
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, tenths / 10);
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + tenths % 10);
+    return std::string(text, end);
 }
 
 } // namespace sitekeep

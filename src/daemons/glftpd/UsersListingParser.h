@@ -29,11 +29,11 @@ ListedUser ParseListedUser(std::string_view body);
 // "Uploaded:". Nothing when the header is missing.
 std::optional<std::vector<ListedUser>> ParseUsersListing(std::string_view reply);
 
-// The table rows of listed users: credits in gigabytes with one decimal (12345MB gives 12.3; a line
-// without "Credit:" gives an empty text), details not loaded yet.
-std::vector<UserRow> UserRowsFromListing(const std::vector<ListedUser>& users);
+// The same listing as table rows: credits in gigabytes with one decimal (12345MB gives 12.3; a line
+// without "Credit:" gives an empty text). One pass over the reply.
+std::optional<std::vector<UserRow>> ParseUserRows(std::string_view reply);
 
-// Megabytes as the tables show credits: megabytes times 0.001 with one decimal ("12.3").
+// Megabytes as the tables show credits: gigabytes (megabytes / 1000) rounded to one decimal ("12.3").
 std::string CreditsText(int64_t megabytes);
 
 } // namespace sitekeep
