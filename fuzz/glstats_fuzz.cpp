@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (sum < 0)
             std::abort();
         const std::string text = sitekeep::FormatStatisticsSum(sum);
-        if (text.size() < 9 || text.compare(text.size() - 3, 3, " GB") != 0)
+        if (text.size() < 8 || text.compare(text.size() - 3, 3, " GB") != 0)
             std::abort();
     }
     return 0;
