@@ -24,6 +24,14 @@ const std::vector<CliCommand>& CliCommands()
          "sitekeep-cli [--config-dir DIR] get [--timeout S] SITE REMOTE LOCALDIR\n"
          "  Downloads REMOTE as text (LF becomes CR LF) into LOCALDIR under its last name component.\n",
          CmdGet},
+        {"group-credits",
+         "sitekeep-cli [--config-dir DIR] group-credits [--timeout S] [--format tsv|json] SITE\n"
+         "  Credits per group (the users listed with that group), then \"(total)\".\n",
+         CmdGroupCredits},
+        {"groups",
+         "sitekeep-cli [--config-dir DIR] groups [--timeout S] [--format tsv|json] SITE\n"
+         "  Member count, name and description of every group; private groups with \"-\" as count.\n",
+         CmdGroups},
         {"ls",
          "sitekeep-cli [--config-dir DIR] ls [--timeout S] SITE [PATH]\n"
          "  Lists PATH (default: the site's remote path, else the login directory) as TSV:\n"
@@ -42,10 +50,38 @@ const std::vector<CliCommand>& CliCommands()
          "  Logs on to SITE and sends each COMMAND as a SITE command (as it stands with --raw),\n"
          "  printing each command (passwords masked) and every reply line; then QUIT.\n",
          CmdRun},
+        {"set-user",
+         "sitekeep-cli [--config-dir DIR] set-user [--timeout S] [--dry-run] SITE NAME FIELD=VALUE...\n"
+         "  Queries the user, puts the values into the record (FIELD is a key of \"user\", ip0 to ip9,\n"
+         "  or password; an empty VALUE empties the field) and sends the commands the user page's\n"
+         "  Change sends for it, each echoed with its reply. --dry-run prints the commands instead\n"
+         "  (passwords masked).\n",
+         CmdSetUser},
         {"sites",
          "sitekeep-cli [--config-dir DIR] sites\n"
          "  One line per stored site, in store order: id TAB name TAB host TAB port TAB user TAB daemon.\n",
          CmdSites},
+        {"stats",
+         "sitekeep-cli [--config-dir DIR] stats [--timeout S] [--format tsv|json] [--entries N] [--group G]\n"
+         "             SITE WORD\n"
+         "  Sends a statistics command (WORD: DAYUP DAYDN WKUP WKDN MONTHUP MONTHDN ALUP ALDN, or the\n"
+         "  group lists GPWK GPWD GPAL GPAD; N entries, default 10; G filters user lists) and prints\n"
+         "  the command, the sum of the list in megabytes and the sum as the site page shows it.\n",
+         CmdStats},
+        {"user",
+         "sitekeep-cli [--config-dir DIR] user [--timeout S] [--format tsv|json] SITE NAME\n"
+         "  The user's record: one \"key TAB value\" line per field (ip0 to ip9 for the masks), or one\n"
+         "  JSON object whose \"ip\" is an array of ten texts. The password never appears.\n",
+         CmdUser},
+        {"users",
+         "sitekeep-cli [--config-dir DIR] users [--timeout S] [--format tsv|json] [--deleted] SITE\n"
+         "  Name, group, uploaded and downloaded megabytes and credits (gigabytes) of every active\n"
+         "  (or deleted) user of a glFTPD site.\n",
+         CmdUsers},
+        {"who",
+         "sitekeep-cli [--config-dir DIR] who [--timeout S] [--format tsv|json] SITE\n"
+         "  PID and user name of every session in the \"swhocommand\" reply.\n",
+         CmdWho},
     };
     return commands;
 }
@@ -69,7 +105,8 @@ std::string CommandUsage(const std::string& command)
                       "server (seconds, default 60). --config-dir defaults to the desktop program's\n"
                       "configuration directory.\n"
                       "Exit status: 0 every reply was 2xx, 1 a reply was not, 2 the connection or logon failed,\n"
-                      "64 a usage error.\n\nCommands:\n";
+                      "64 a usage error. group-credits, groups, set-user, stats, user, users and who need a\n"
+                      "glFTPD site.\n\nCommands:\n";
     for (const CliCommand& row : CliCommands())
         all += "  " + row.usage.substr(row.usage.find('\n') + 1);
     return all;

@@ -1,6 +1,8 @@
 // The extended user list's cache file.
 #include "daemons/glftpd/ExtUserCache.h"
 #include "store/AtomicFile.h"
+#include "store/ConfigPaths.h"
+#include "store/SiteStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +76,22 @@ TEST(ExtUserCache, ACutShortRecordIsDropped)
     EXPECT_EQ(ExtUserCache::Parse(whole.substr(0, whole.size() - 1)).Count(), 1) << "a last line without LF";
     TempDir dir;
     EXPECT_FALSE(ExtUserCache::Read(dir.Path() + "ExtCache/-1"));
+}
+
+TEST(ExtUserCache, DeletingASiteDeletesItsCache)
+{
+    TempDir dir;
+    CSiteStore store(dir.Path());
+    SiteEntry site;
+    site.name = "a";
+    ASSERT_TRUE(store.AddSite(site));
+    ASSERT_TRUE(store.AddSite(site));
+    ASSERT_TRUE(ExtUserCache::Write(ExtCachePath(dir.Path(), 0), Users({{"old", "x"}})));
+    ASSERT_TRUE(ExtUserCache::Write(ExtCachePath(dir.Path(), 1), Users({{"kept", "y"}})));
+    ASSERT_TRUE(store.DeleteSite(0));
+    EXPECT_FALSE(PathExists(ExtCachePath(dir.Path(), 0)));
+    EXPECT_TRUE(PathExists(ExtCachePath(dir.Path(), 1)));
+    ASSERT_TRUE(store.AddSite(site));
+    EXPECT_FALSE(ExtUserCache::Read(ExtCachePath(dir.Path(), store.GetSiteByIndex(1).id)))
+        << "a new site under a reused id starts without users";
 }

@@ -1,0 +1,140 @@
+#include "cli/CliOutput.h"
+
+#include "cli/CliArgs.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace {
+
+// Length of the valid UTF-8 sequence at text[i], or 0.
+size_t Utf8Length(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size() || (length == 2 && c < 0xC2))
+        return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+bool ValidUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8Length(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+CliOutput::Format CliOutput::ParseFormat(const std::optional<std::string>& text)
+{
+    if (!text || *text == "tsv")
+        return Format::Tsv;
+    if (*text == "json")
+        return Format::Json;
+    throw UsageError("--format takes tsv or json");
+}
+
+std::string CliOutput::JsonString(const std::string& text)
+{
+    const bool utf8 = ValidUtf8(text);
+    std::string out = "\"";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && !utf8)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string CliOutput::TsvCell(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void CliOutput::Table(std::ostream& out, Format format, const std::vector<std::string>& columns,
+                      const std::vector<std::vector<std::string>>& rows)
+{
+    if (format == Format::Tsv) {
+        std::string line;
+        for (size_t i = 0; i < columns.size(); ++i)
+            line += (i ? "\t" : "") + columns[i];
+        out << line << '\n';
+        for (const auto& row : rows) {
+            line.clear();
+            for (size_t i = 0; i < row.size(); ++i)
+                line += (i ? "\t" : "") + TsvCell(row[i]);
+            out << line << '\n';
+        }
+        return;
+    }
+    out << '[';
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::string object = r ? ",\n{" : "\n{";
+        for (size_t i = 0; i < columns.size() && i < rows[r].size(); ++i)
+            object += (i ? ", " : "") + JsonString(columns[i]) + ": " + JsonString(rows[r][i]);
+        out << object << '}';
+    }
+    out << (rows.empty() ? "]\n" : "\n]\n");
+}
+
+void CliOutput::Record(std::ostream& out, Format format, const std::vector<std::pair<std::string, std::string>>& fields,
+                       const std::string& listKey, const std::vector<std::string>& list)
+{
+    if (format == Format::Tsv) {
+        for (const auto& [key, value] : fields)
+            out << key << '\t' << TsvCell(value) << '\n';
+        for (size_t i = 0; i < list.size(); ++i)
+            out << listKey << i << '\t' << TsvCell(list[i]) << '\n';
+        return;
+    }
+    out << "{\n";
+    for (const auto& [key, value] : fields)
+        out << "  " << JsonString(key) << ": " << JsonString(value) << ",\n";
+    out << "  " << JsonString(listKey) << ": [";
+    for (size_t i = 0; i < list.size(); ++i)
+        out << (i ? ", " : "") << JsonString(list[i]);
+    out << "]\n}\n";
+}
