@@ -119,9 +119,10 @@ int CmdUsers(CliContext& ctx, const std::vector<std::string>& args)
     if (const int status = session.Open(site, parsed.Value("--timeout")))
         return status;
     GLUserData users(session.channel, session.Settings().usercommand, session.Settings().userscommand);
-    if (!users.LoadUserTables())
+    const bool deleted = parsed.Flag("--deleted");
+    if (!users.LoadUserTables(deleted ? GLUserData::Listings::DeletedOnly : GLUserData::Listings::ActiveOnly))
         return session.Close(session.Failed("no users listing"));
-    const UserTable& table = parsed.Flag("--deleted") ? users.DeletedUsers() : users.ActiveUsers();
+    const UserTable& table = deleted ? users.DeletedUsers() : users.ActiveUsers();
     std::vector<std::vector<std::string>> rows;
     rows.reserve(static_cast<size_t>(table.Count()));
     for (const UserRow& row : table.Rows())

@@ -100,9 +100,8 @@ TEST_F(CliGlftpd, ReadingCommands)
     const ProcessResult credits = Cli({"group-credits", "t", "--format", "json"});
     EXPECT_TRUE(ValidJson(credits.out)) << credits.out;
     EXPECT_NE(credits.out.find("\"group\": \"(total)\""), std::string::npos);
-    EXPECT_EQ(NewSiteCommands(sim),
-              (std::vector<std::string>{"USERS", "USERS DELETED", "USERS", "USERS DELETED", "USER alice", "USER heidi",
-                                        "GROUPS", "SWHO", "DAYUP 3 =STAFF", "GROUPS", "USERS"}));
+    EXPECT_EQ(NewSiteCommands(sim), (std::vector<std::string>{"USERS", "USERS DELETED", "USER alice", "USER heidi",
+                                                              "GROUPS", "SWHO", "DAYUP 3 =STAFF", "GROUPS", "USERS"}));
 }
 
 TEST_F(CliGlftpd, SetUserSendsWhatThePageWould)

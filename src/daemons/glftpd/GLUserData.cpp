@@ -43,19 +43,25 @@ int GLUserData::QueryUserDetails(const std::string& name)
     return row;
 }
 
-bool GLUserData::LoadUserTables()
+bool GLUserData::LoadUserTables(Listings listings)
 {
     if (!m_channel.Connected())
         return false;
     ClearUserTables();
-    m_channel.Send(m_usersCommand, false);
-    auto active = ParseUserRows(m_channel.Reply());
-    if (!active)
-        return false;
-    m_active = UserTable(std::move(*active));
-    m_channel.Send(m_usersCommand + " DELETED", false);
-    if (auto deleted = ParseUserRows(m_channel.Reply()))
+    if (listings != Listings::DeletedOnly) {
+        m_channel.Send(m_usersCommand, false);
+        auto active = ParseUserRows(m_channel.Reply());
+        if (!active)
+            return false;
+        m_active = UserTable(std::move(*active));
+    }
+    if (listings != Listings::ActiveOnly) {
+        m_channel.Send(m_usersCommand + " DELETED", false);
+        auto deleted = ParseUserRows(m_channel.Reply());
+        if (!deleted)
+            return listings == Listings::Both; // a server without deleted users still lists the active
         m_deleted = UserTable(std::move(*deleted));
+    }
     return true;
 }
 

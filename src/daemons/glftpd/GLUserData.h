@@ -29,10 +29,17 @@ public:
     int QueryUserDetails(const std::string& name);
     const GLUserRecord& CurrentRecord() const { return m_current; }
 
+    enum class Listings
+    {
+        Both,
+        ActiveOnly,  // for a caller that needs no deleted users (the deleted table stays empty)
+        DeletedOnly, // the other way round
+    };
+
     // Reads the users listing and the deleted users listing into the tables (unrecorded, unseen).
-    // False when not connected (nothing changes) or the listing header is missing (the tables stay
+    // False when not connected (nothing changes) or a listing header is missing (the tables stay
     // empty).
-    bool LoadUserTables();
+    bool LoadUserTables(Listings listings = Listings::Both);
     void ClearUserTables();
 
     const UserTable& ActiveUsers() const { return m_active; }

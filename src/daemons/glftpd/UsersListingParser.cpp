@@ -31,9 +31,13 @@ size_t FindIn(std::string_view text, std::string_view needle, size_t start = 0)
     if (needle.size() > text.size())
         return std::string_view::npos;
     const size_t last = text.size() - needle.size();
-    for (size_t i = start; i <= last; ++i)
-        if (text[i] == needle[0] && text.compare(i, needle.size(), needle) == 0)
+    for (size_t i = start; i <= last; ++i) {
+        size_t k = 0;
+        while (k < needle.size() && text[i + k] == needle[k])
+            ++k;
+        if (k == needle.size())
             return i;
+    }
     return std::string_view::npos;
 }
 
@@ -96,6 +100,21 @@ void AssignAmount(std::string& out, std::string_view word)
     for (char c : number)
         if (c != 'M' && c != 'B')
             out += c;
+}
+
+// Writes megabytes as gigabytes with one decimal into text (32 bytes) and returns the end. Tenths are
+// rounded half up: 12345 MB is 12.3, 12350 MB is 12.4.
+char* WriteCredits(char* text, int64_t megabytes)
+{
+    if (megabytes < 0) {
+        *text = '-';
+        return WriteCredits(text + 1, megabytes == INT64_MIN ? INT64_MAX : -megabytes);
+    }
+    const int64_t tenths = megabytes / 100 + (megabytes % 100 >= 50 ? 1 : 0);
+    char* end = std::to_chars(text, text + 24, tenths / 10).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + tenths % 10);
+    return end;
 }
 
 // Calls visit with the body of every user line of the listing; false without the header.
@@ -165,8 +184,10 @@ std::optional<std::vector<UserRow>> ParseUserRows(std::string_view reply)
         row.group.assign(f.group);
         AssignAmount(row.uploaded, f.uploaded);
         AssignAmount(row.downloaded, f.downloaded);
-        if (f.hasCredit)
-            row.credits = CreditsText(f.creditMegabytes);
+        if (f.hasCredit) {
+            char text[32];
+            row.credits.assign(text, WriteCredits(text, f.creditMegabytes));
+        }
     });
     if (!found)
         return std::nullopt;
@@ -175,15 +196,8 @@ std::optional<std::vector<UserRow>> ParseUserRows(std::string_view reply)
 
 std::string CreditsText(int64_t megabytes)
 {
-    if (megabytes < 0)
-        return "-" + CreditsText(-megabytes);
-    // Tenths of a gigabyte, rounded half up: 12345 MB is 12.3, 12350 MB is 12.4.
-    const int64_t tenths = megabytes / 100 + (megabytes % 100 >= 50 ? 1 : 0);
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, tenths / 10);
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + tenths % 10);
-    return std::string(text, end);
+    return std::string(text, WriteCredits(text, megabytes));
 }
 
 } // namespace sitekeep
