@@ -1,6 +1,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliContext.h"
+#include "cli/CliOutput.h"
 #include "cli/StreamPane.h"
 #include "net/FtpBatchControl.h"
 #include "net/FtpControl.h"
@@ -32,35 +33,9 @@ int LogOnFailed(CliContext& ctx, const SiteEntry& site, const std::string& statu
     return kExitConnect;
 }
 
-// A listing cell for TSV: tab, line breaks and the backslash are escaped so every entry stays one row.
-std::string Cell(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string At(const std::vector<std::string>& column, size_t i)
 {
-    return i < column.size() ? Cell(column[i]) : std::string();
+    return i < column.size() ? CliOutput::TsvCell(column[i]) : std::string();
 }
 
 } // namespace
