@@ -3,6 +3,8 @@
 #include "daemons/glftpd/UserTable.h"
 #include "daemons/glftpd/UsersListingParser.h"
 
+#include "LineSplitBaseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -44,18 +46,7 @@ void BM_ParseUsersListing(benchmark::State& state)
 
 void BM_MemchrLineSplit(benchmark::State& state)
 {
-    const std::string& listing = Listing();
-    for (auto _ : state) {
-        size_t lines = 0;
-        const char* p = listing.data();
-        const char* end = p + listing.size();
-        while (const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
-            ++lines;
-            p = static_cast<const char*>(lf) + 1;
-        }
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(listing.size()));
+    RunMemchrLineSplit(state, Listing());
 }
 
 } // namespace

@@ -73,14 +73,28 @@ private:
 
 const CliArgs::Grammar kFormatOnly{{}, {"--timeout", "--format"}, {}};
 
-std::string Site(const CliArgs& parsed, size_t count, const char* missing)
+// What the reading commands share: their options, exactly count positional arguments (SITE first),
+// and the logon.
+struct Reading
 {
-    if (parsed.Positional().size() < count)
-        throw UsageError(missing);
-    if (parsed.Positional().size() > count)
-        throw UsageError("unexpected argument '" + parsed.Positional()[count] + "'");
-    return parsed.Positional().front();
-}
+    Reading(CliContext& ctx, const std::vector<std::string>& args, size_t count, const char* missing,
+            const CliArgs::Grammar& grammar = kFormatOnly)
+        : parsed(args, grammar), format(CliOutput::ParseFormat(parsed.Value("--format"))), session(ctx, false)
+    {
+        if (parsed.Positional().size() < count)
+            throw UsageError(missing);
+        if (parsed.Positional().size() > count)
+            throw UsageError("unexpected argument '" + parsed.Positional()[count] + "'");
+    }
+
+    const std::string& Argument(size_t index) const { return parsed.Positional()[index]; }
+    // 0 when logged on, else the exit status.
+    int Open() { return session.Open(Argument(0), parsed.Value("--timeout")); }
+
+    CliArgs parsed;
+    CliOutput::Format format;
+    GlftpdSession session;
+};
 
 std::vector<std::pair<std::string, std::string>> RecordFields(const GLUserRecord& record)
 {
@@ -112,14 +126,12 @@ void ApplyAssignment(GLUserRecord& form, const std::string& assignment)
 
 int CmdUsers(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, {{"--deleted"}, {"--timeout", "--format"}, {}});
-    const auto format = CliOutput::ParseFormat(parsed.Value("--format"));
-    const std::string site = Site(parsed, 1, "missing SITE");
-    GlftpdSession session(ctx, false);
-    if (const int status = session.Open(site, parsed.Value("--timeout")))
+    Reading r(ctx, args, 1, "missing SITE", {{"--deleted"}, {"--timeout", "--format"}, {}});
+    if (const int status = r.Open())
         return status;
+    GlftpdSession& session = r.session;
     GLUserData users(session.channel, session.Settings().usercommand, session.Settings().userscommand);
-    const bool deleted = parsed.Flag("--deleted");
+    const bool deleted = r.parsed.Flag("--deleted");
     if (!users.LoadUserTables(deleted ? GLUserData::Listings::DeletedOnly : GLUserData::Listings::ActiveOnly))
         return session.Close(session.Failed("no users listing"));
     const UserTable& table = deleted ? users.DeletedUsers() : users.ActiveUsers();
@@ -127,24 +139,22 @@ int CmdUsers(CliContext& ctx, const std::vector<std::string>& args)
     rows.reserve(static_cast<size_t>(table.Count()));
     for (const UserRow& row : table.Rows())
         rows.push_back({row.name, row.group, row.uploaded, row.downloaded, row.credits});
-    CliOutput::Table(ctx.Out(), format, {"name", "group", "uploaded", "downloaded", "credits"}, rows);
+    CliOutput::Table(ctx.Out(), r.format, {"name", "group", "uploaded", "downloaded", "credits"}, rows);
     return session.Close(kExitOk);
 }
 
 int CmdUser(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, kFormatOnly);
-    const auto format = CliOutput::ParseFormat(parsed.Value("--format"));
-    const std::string site = Site(parsed, 2, "missing SITE or NAME");
-    const std::string name = parsed.Positional()[1];
-    GlftpdSession session(ctx, false);
-    if (const int status = session.Open(site, parsed.Value("--timeout")))
+    Reading r(ctx, args, 2, "missing SITE or NAME");
+    if (const int status = r.Open())
         return status;
+    GlftpdSession& session = r.session;
+    const std::string& name = r.Argument(1);
     GLUserData users(session.channel, session.Settings().usercommand, session.Settings().userscommand);
     const auto record = users.QueryUser(name);
     if (!record)
         return session.Close(session.Failed("no user " + name));
-    CliOutput::Record(ctx.Out(), format, RecordFields(*record), "ip", {record->ip.begin(), record->ip.end()});
+    CliOutput::Record(ctx.Out(), r.format, RecordFields(*record), "ip", {record->ip.begin(), record->ip.end()});
     return session.Close(kExitOk);
 }
 
@@ -190,12 +200,10 @@ int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
 
 int CmdGroups(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, kFormatOnly);
-    const auto format = CliOutput::ParseFormat(parsed.Value("--format"));
-    const std::string site = Site(parsed, 1, "missing SITE");
-    GlftpdSession session(ctx, false);
-    if (const int status = session.Open(site, parsed.Value("--timeout")))
+    Reading r(ctx, args, 1, "missing SITE");
+    if (const int status = r.Open())
         return status;
+    GlftpdSession& session = r.session;
     GLGroupData groups(session.channel, session.Settings().groupscommand);
     if (!groups.LoadGroups())
         return session.Close(session.Failed("no groups listing"));
@@ -204,18 +212,16 @@ int CmdGroups(CliContext& ctx, const std::vector<std::string>& args)
         rows.push_back({group.memberCount, group.name, group.description});
     for (const PrivateGroupRow& group : groups.PrivateGroups())
         rows.push_back({"-", group.name, group.description});
-    CliOutput::Table(ctx.Out(), format, {"members", "name", "description"}, rows);
+    CliOutput::Table(ctx.Out(), r.format, {"members", "name", "description"}, rows);
     return session.Close(kExitOk);
 }
 
 int CmdWho(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, kFormatOnly);
-    const auto format = CliOutput::ParseFormat(parsed.Value("--format"));
-    const std::string site = Site(parsed, 1, "missing SITE");
-    GlftpdSession session(ctx, false);
-    if (const int status = session.Open(site, parsed.Value("--timeout")))
+    Reading r(ctx, args, 1, "missing SITE");
+    if (const int status = r.Open())
         return status;
+    GlftpdSession& session = r.session;
     GLSiteData data(session.channel, session.Settings().swhocommand, session.Settings().userscommand);
     const auto online = data.Online();
     if (!online)
@@ -223,44 +229,40 @@ int CmdWho(CliContext& ctx, const std::vector<std::string>& args)
     std::vector<std::vector<std::string>> rows;
     for (const OnlineUser& user : *online)
         rows.push_back({user.pid, user.user});
-    CliOutput::Table(ctx.Out(), format, {"pid", "user"}, rows);
+    CliOutput::Table(ctx.Out(), r.format, {"pid", "user"}, rows);
     return session.Close(kExitOk);
 }
 
 int CmdStats(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, {{}, {"--timeout", "--format", "--entries", "--group"}, {}});
-    const auto format = CliOutput::ParseFormat(parsed.Value("--format"));
-    const std::string site = Site(parsed, 2, "missing SITE or WORD");
-    const auto kind = FindStatisticsKind(parsed.Positional()[1]);
+    Reading r(ctx, args, 2, "missing SITE or WORD", {{}, {"--timeout", "--format", "--entries", "--group"}, {}});
+    const auto kind = FindStatisticsKind(r.Argument(1));
     if (!kind)
-        throw UsageError("unknown WORD '" + parsed.Positional()[1] +
+        throw UsageError("unknown WORD '" + r.Argument(1) +
                          "'; one of DAYUP DAYDN WKUP WKDN MONTHUP MONTHDN ALUP ALDN GPWK GPWD GPAL GPAD");
     const std::string entries =
-        std::to_string(ParseNumber(parsed.Value("--entries").value_or("10"), 1, 100000, "--entries"));
-    const std::string group = parsed.Value("--group").value_or("<ALL>");
+        std::to_string(ParseNumber(r.parsed.Value("--entries").value_or("10"), 1, 100000, "--entries"));
+    const std::string group = r.parsed.Value("--group").value_or("<ALL>");
     if (group.find_first_of(" \r\n") != std::string::npos || group.empty())
         throw UsageError("--group takes one group name");
-    GlftpdSession session(ctx, false);
-    if (const int status = session.Open(site, parsed.Value("--timeout")))
+    if (const int status = r.Open())
         return status;
+    GlftpdSession& session = r.session;
     GLSiteData data(session.channel, session.Settings().swhocommand, session.Settings().userscommand);
     const auto sum = data.Statistics(*kind, entries, group);
     if (!sum)
         return session.Close(session.Failed("statistics"));
-    CliOutput::Table(ctx.Out(), format, {"command", "megabytes", "sum"},
+    CliOutput::Table(ctx.Out(), r.format, {"command", "megabytes", "sum"},
                      {{StatisticsCommand(*kind, entries, group), std::to_string(*sum), FormatStatisticsSum(*sum)}});
     return session.Close(kExitOk);
 }
 
 int CmdGroupCredits(CliContext& ctx, const std::vector<std::string>& args)
 {
-    CliArgs parsed(args, kFormatOnly);
-    const auto format = CliOutput::ParseFormat(parsed.Value("--format"));
-    const std::string site = Site(parsed, 1, "missing SITE");
-    GlftpdSession session(ctx, false);
-    if (const int status = session.Open(site, parsed.Value("--timeout")))
+    Reading r(ctx, args, 1, "missing SITE");
+    if (const int status = r.Open())
         return status;
+    GlftpdSession& session = r.session;
     GLGroupData groups(session.channel, session.Settings().groupscommand);
     if (!groups.LoadGroups())
         return session.Close(session.Failed("no groups listing"));
@@ -273,6 +275,6 @@ int CmdGroupCredits(CliContext& ctx, const std::vector<std::string>& args)
         rows.push_back({row.group, std::to_string(row.megabytes), row.text});
     // "(total)" cannot be a group: glFTPD group names hold letters, digits, "_", "-" and "." only.
     rows.push_back({"(total)", std::to_string(credits->totalMegabytes), credits->totalText});
-    CliOutput::Table(ctx.Out(), format, {"group", "megabytes", "credits"}, rows);
+    CliOutput::Table(ctx.Out(), r.format, {"group", "megabytes", "credits"}, rows);
     return session.Close(kExitOk);
 }

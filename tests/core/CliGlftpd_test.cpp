@@ -1,4 +1,5 @@
 // sitekeep-cli's glFTPD commands end to end against the daemon simulator.
+#include "support/Fixture.h"
 #include "support/Process.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
@@ -53,13 +54,7 @@ protected:
 
 std::vector<std::string> Lines(const std::string& text)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+    return CompleteLines(text);
 }
 
 } // namespace

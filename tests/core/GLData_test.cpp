@@ -8,7 +8,7 @@
 #include "daemons/glftpd/GroupCommands.h"
 #include "daemons/glftpd/UserChange.h"
 #include "daemons/glftpd/UserCommands.h"
-#include "store/AtomicFile.h"
+#include "support/Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    std::string text;
-    EXPECT_TRUE(ReadWholeFile(std::string(SITEKEEP_TEST_DATA_DIR) + "/glftpd/" + name, text)) << name;
-    return text;
+    return sitekeep::test::Fixture("glftpd/" + name);
 }
 
 // Replies by command; a command without a script gets "200 Command Successful.".

@@ -4,7 +4,7 @@
 #include "daemons/glftpd/OnlineList.h"
 #include "daemons/glftpd/SiteStatistics.h"
 #include "daemons/glftpd/UsersListingParser.h"
-#include "store/AtomicFile.h"
+#include "support/Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    std::string text;
-    EXPECT_TRUE(ReadWholeFile(std::string(SITEKEEP_TEST_DATA_DIR) + "/glftpd/" + name, text)) << name;
-    return text;
+    return sitekeep::test::Fixture("glftpd/" + name);
 }
 
 std::string Listing(const std::vector<std::string>& lines, const std::string& closing = "200 0 Total members.")

@@ -1,6 +1,6 @@
 // The glFTPD user query reply and the date conversions of the user tables.
 #include "daemons/glftpd/UserReplyParser.h"
-#include "store/AtomicFile.h"
+#include "support/Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    std::string text;
-    EXPECT_TRUE(ReadWholeFile(std::string(SITEKEEP_TEST_DATA_DIR) + "/glftpd/" + name, text)) << name;
-    return text;
+    return sitekeep::test::Fixture("glftpd/" + name);
 }
 
 // A user box with the given lines between the comment and the closing rule.

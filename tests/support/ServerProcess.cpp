@@ -43,7 +43,9 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, int startTime
             break;
         text += c;
     }
-    m_port = std::atoi(text.c_str());
+    // The port alone ("2121") or after a word ("PORT 2121", as the daemon simulator says it).
+    const size_t digits = text.find_first_of("0123456789");
+    m_port = digits == std::string::npos ? 0 : std::atoi(text.c_str() + digits);
 }
 
 ServerProcess::~ServerProcess()

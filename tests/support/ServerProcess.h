@@ -7,8 +7,8 @@
 namespace sitekeep::test {
 
 // A test server run as a child process (no shell) that prints the port it listens on as the first line
-// of its standard output. The constructor waits for that line, at most startTimeoutMs; the destructor
-// terminates the server. Port() is 0 when the server could not be started.
+// of its standard output (the number alone, or after a word: "PORT 2121"). The constructor waits for that line, at most
+// startTimeoutMs; the destructor terminates the server. Port() is 0 when the server could not be started.
 class ServerProcess
 {
 public:

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "support/ServerProcess.h"
+
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace sitekeep::test {
 
 // The daemon simulator (tools/sitekeep-sim) as the peer of a core or CLI test: started on a free
-// 127.0.0.1 port with a command record, stopped (SIGTERM, then SIGKILL after a bounded wait) by the
-// destructor. Port() is 0 when it could not be started.
+// 127.0.0.1 port with a command record in a private directory, stopped by the destructor. Port() is 0
+// when it could not be started.
 class SimulatorProcess
 {
 public:
@@ -18,14 +20,13 @@ public:
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
-    int Port() const { return m_port; }
+    int Port() const { return m_process ? m_process->Port() : 0; }
     // The commands received so far, one per line, as the simulator recorded them (passwords masked).
     std::vector<std::string> Recorded() const;
 
 private:
-    pid_t m_pid = -1;
-    int m_port = 0;
     std::string m_directory;
+    std::unique_ptr<ServerProcess> m_process;
 };
 
 } // namespace sitekeep::test
