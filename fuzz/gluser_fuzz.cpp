@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string& mask : record->ip)
         if (mask.find('\n') != std::string::npos)
             std::abort();
-    const sitekeep::UserRow row = sitekeep::DetailsFromRecord(*record);
+    const sitekeep::UserDetails row = sitekeep::DetailsFromRecord(*record);
     const size_t seen = record->lastSeen.size();
     if ((seen == 23 || seen == 24) && row.lastSeen.size() != 19 && row.lastSeen.size() != 17)
         std::abort();
