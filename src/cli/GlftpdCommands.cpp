@@ -4,6 +4,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliOutput.h"
 #include "cli/StreamPane.h"
+#include "daemons/Daemon.h"
 #include "daemons/glftpd/FtpSiteChannel.h"
 #include "daemons/glftpd/GLCommandRunner.h"
 #include "daemons/glftpd/GLGroupData.h"
@@ -32,7 +33,7 @@ public:
     {
         m_ctx.Open();
         m_site = m_ctx.FindSite(siteName);
-        if (m_site.ftpd != "glFTPD")
+        if (DaemonFromName(m_site.ftpd) != Daemon::GlFtpd)
             throw UsageError("'" + m_site.name + "' is a " + (m_site.ftpd.empty() ? "site" : m_site.ftpd + " site") +
                              ": this command needs a glFTPD site");
         ftp.SetConsolePane(&m_pane);
@@ -61,13 +62,13 @@ public:
     const SiteEntry& Site() const { return m_site; }
     const AppSettings& Settings() { return m_ctx.Settings(); }
 
-    CFtpControl ftp;
+    FtpControl ftp;
     FtpSiteChannel channel{ftp};
 
 private:
     CliContext& m_ctx;
     std::ostream m_dropped{nullptr};
-    CStreamPane m_pane;
+    StreamPane m_pane;
     SiteEntry m_site;
 };
 

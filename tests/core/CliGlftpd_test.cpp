@@ -1,5 +1,4 @@
 // sitekeep-cli's glFTPD commands end to end against the daemon simulator.
-#include "support/Fixture.h"
 #include "support/Process.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"

@@ -81,7 +81,7 @@ TEST(ExtUserCache, ACutShortRecordIsDropped)
 TEST(ExtUserCache, DeletingASiteDeletesItsCache)
 {
     TempDir dir;
-    CSiteStore store(dir.Path());
+    SiteStore store(dir.Path());
     SiteEntry site;
     site.name = "a";
     ASSERT_TRUE(store.AddSite(site));

@@ -8,7 +8,7 @@
 #include "daemons/glftpd/GroupCommands.h"
 #include "daemons/glftpd/UserChange.h"
 #include "daemons/glftpd/UserCommands.h"
-#include "support/Fixture.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    return sitekeep::test::Fixture("glftpd/" + name);
+    return sitekeep::test::DataFile("glftpd/" + name);
 }
 
 // Replies by command; a command without a script gets "200 Command Successful.".

@@ -4,7 +4,7 @@
 #include "daemons/glftpd/OnlineList.h"
 #include "daemons/glftpd/SiteStatistics.h"
 #include "daemons/glftpd/UsersListingParser.h"
-#include "support/Fixture.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    return sitekeep::test::Fixture("glftpd/" + name);
+    return sitekeep::test::DataFile("glftpd/" + name);
 }
 
 std::string Listing(const std::vector<std::string>& lines, const std::string& closing = "200 0 Total members.")

@@ -38,7 +38,7 @@ protected:
         return m_ftp.m_reply;
     }
 
-    CFtpControl m_ftp;
+    FtpControl m_ftp;
 };
 
 } // namespace

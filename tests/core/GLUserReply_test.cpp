@@ -1,6 +1,6 @@
 // The glFTPD user query reply and the date conversions of the user tables.
 #include "daemons/glftpd/UserReplyParser.h"
-#include "support/Fixture.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    return sitekeep::test::Fixture("glftpd/" + name);
+    return sitekeep::test::DataFile("glftpd/" + name);
 }
 
 // A user box with the given lines between the comment and the closing rule.

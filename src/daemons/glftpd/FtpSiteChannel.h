@@ -2,7 +2,7 @@
 
 #include "daemons/glftpd/GLSiteChannel.h"
 
-class CFtpControl;
+class FtpControl;
 
 namespace sitekeep {
 
@@ -12,7 +12,7 @@ namespace sitekeep {
 class FtpSiteChannel : public GLSiteChannel
 {
 public:
-    explicit FtpSiteChannel(CFtpControl& ftp) : m_ftp(ftp) {}
+    explicit FtpSiteChannel(FtpControl& ftp) : m_ftp(ftp) {}
 
     // False also once a command failed on the network: the connection stays logged in by its own
     // account until it is disconnected, but nothing more will come through.
@@ -22,7 +22,7 @@ public:
     const std::string& Status() const override;
 
 private:
-    CFtpControl& m_ftp;
+    FtpControl& m_ftp;
     bool m_lost = false;
 };
 
