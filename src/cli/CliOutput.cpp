@@ -98,14 +98,21 @@ void CliOutput::Table(std::ostream& out, Format format, const std::vector<std::s
                       const std::vector<std::vector<std::string>>& rows)
 {
     if (format == Format::Tsv) {
+        // Cells are appended one by one (not "\t" + cell), which GCC 12's Release build would flag.
         std::string line;
-        for (size_t i = 0; i < columns.size(); ++i)
-            line += (i ? "\t" : "") + columns[i];
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i)
+                line += '\t';
+            line += columns[i];
+        }
         out << line << '\n';
         for (const auto& row : rows) {
             line.clear();
-            for (size_t i = 0; i < row.size(); ++i)
-                line += (i ? "\t" : "") + TsvCell(row[i]);
+            for (size_t i = 0; i < row.size(); ++i) {
+                if (i)
+                    line += '\t';
+                line += TsvCell(row[i]);
+            }
             out << line << '\n';
         }
         return;
@@ -113,8 +120,13 @@ void CliOutput::Table(std::ostream& out, Format format, const std::vector<std::s
     out << '[';
     for (size_t r = 0; r < rows.size(); ++r) {
         std::string object = r ? ",\n{" : "\n{";
-        for (size_t i = 0; i < columns.size() && i < rows[r].size(); ++i)
-            object += (i ? ", " : "") + JsonString(columns[i]) + ": " + JsonString(rows[r][i]);
+        for (size_t i = 0; i < columns.size() && i < rows[r].size(); ++i) {
+            if (i)
+                object += ", ";
+            object += JsonString(columns[i]);
+            object += ": ";
+            object += JsonString(rows[r][i]);
+        }
         out << object << '}';
     }
     out << (rows.empty() ? "]\n" : "\n]\n");
