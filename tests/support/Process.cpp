@@ -81,9 +81,7 @@ std::vector<std::string> CompleteLines(const std::string& text)
 {
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t end = text.find('
-'); end != std::string::npos; end = text.find('
-', start)) {
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
