@@ -2,6 +2,8 @@
 // over the same text in the same run. The goal is a parse within 15 times the line split.
 #include "net/ListingParser.h"
 
+#include "LineSplitBaseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -50,18 +52,7 @@ void BM_ParseListing(benchmark::State& state)
 
 void BM_MemchrLineSplit(benchmark::State& state)
 {
-    const std::string& listing = Listing();
-    for (auto _ : state) {
-        size_t lines = 0;
-        const char* p = listing.data();
-        const char* end = p + listing.size();
-        while (const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
-            ++lines;
-            p = static_cast<const char*>(lf) + 1;
-        }
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(listing.size()));
+    RunMemchrLineSplit(state, Listing());
 }
 
 // What the column layout alone costs: copying a parsed result makes the same 700,000 strings (and

@@ -26,6 +26,15 @@ const std::vector<CliCommand>& CliCommands()
          "  The file takes that name only when the download succeeded; a file already there stays as\n"
          "  it was when it failed.\n",
          CmdGet},
+        {"group-credits",
+         "sitekeep-cli [--config-dir DIR] group-credits [--timeout S] [--max-time S] [--format tsv|json]\n"
+         "             SITE\n"
+         "  Credits per group (the users listed with that group), then \"(total)\".\n",
+         CmdGroupCredits},
+        {"groups",
+         "sitekeep-cli [--config-dir DIR] groups [--timeout S] [--max-time S] [--format tsv|json] SITE\n"
+         "  Member count, name and description of every group; private groups with \"-\" as count.\n",
+         CmdGroups},
         {"ls",
          "sitekeep-cli [--config-dir DIR] ls [--timeout S] [--max-time S] SITE [PATH]\n"
          "  Lists PATH (default: the site's remote path, else the login directory) as TSV:\n"
@@ -45,10 +54,40 @@ const std::vector<CliCommand>& CliCommands()
          "  Logs on to SITE and sends each COMMAND as a SITE command (as it stands with --raw),\n"
          "  printing each command (passwords masked) and every reply line; then QUIT.\n",
          CmdRun},
+        {"set-user",
+         "sitekeep-cli [--config-dir DIR] set-user [--timeout S] [--max-time S] [--dry-run]\n"
+         "             SITE NAME FIELD=VALUE...\n"
+         "  Queries the user, puts the values into the record (FIELD is a key of \"user\", ip0 to ip9,\n"
+         "  or password; an empty VALUE empties the field) and sends the commands the user page's\n"
+         "  Change sends for it, each echoed with its reply. --dry-run prints the commands instead\n"
+         "  (passwords masked).\n",
+         CmdSetUser},
         {"sites",
          "sitekeep-cli [--config-dir DIR] sites\n"
          "  One line per stored site, in store order: id TAB name TAB host TAB port TAB user TAB daemon.\n",
          CmdSites},
+        {"stats",
+         "sitekeep-cli [--config-dir DIR] stats [--timeout S] [--max-time S] [--format tsv|json]\n"
+         "             [--entries N] [--group G] SITE WORD\n"
+         "  Sends a statistics command (WORD: DAYUP DAYDN WKUP WKDN MONTHUP MONTHDN ALUP ALDN, or the\n"
+         "  group lists GPWK GPWD GPAL GPAD; N entries, default 10; G filters user lists) and prints\n"
+         "  the command, the sum of the list in megabytes and the sum as the site page shows it.\n",
+         CmdStats},
+        {"user",
+         "sitekeep-cli [--config-dir DIR] user [--timeout S] [--max-time S] [--format tsv|json] SITE NAME\n"
+         "  The user's record: one \"key TAB value\" line per field (ip0 to ip9 for the masks), or one\n"
+         "  JSON object whose \"ip\" is an array of ten texts. The password never appears.\n",
+         CmdUser},
+        {"users",
+         "sitekeep-cli [--config-dir DIR] users [--timeout S] [--max-time S] [--format tsv|json]\n"
+         "             [--deleted] SITE\n"
+         "  Name, group, uploaded and downloaded megabytes and credits (gigabytes) of every active\n"
+         "  (or deleted) user of a glFTPD site.\n",
+         CmdUsers},
+        {"who",
+         "sitekeep-cli [--config-dir DIR] who [--timeout S] [--max-time S] [--format tsv|json] SITE\n"
+         "  PID and user name of every session in the \"swhocommand\" reply.\n",
+         CmdWho},
     };
     return commands;
 }
@@ -73,7 +112,8 @@ std::string CommandUsage(const std::string& command)
                       "to the desktop program's configuration directory. Text from a server is printed with its\n"
                       "control characters (other than tab and line feed) written as \\x1b and the like.\n"
                       "Exit status: 0 every reply was 2xx, 1 a reply was not, 2 the connection, a data connection\n"
-                      "or the logon failed, or the command ran out of time, 64 a usage error.\n\nCommands:\n";
+                      "or the logon failed, or the command ran out of time, 64 a usage error. group-credits,\n"
+                      "groups, set-user, stats, user, users and who need a glFTPD site.\n\nCommands:\n";
     // Each command's synopsis without the program's own part, then its explanation indented below.
     const std::string program = "sitekeep-cli [--config-dir DIR] ";
     for (const CliCommand& row : CliCommands()) {

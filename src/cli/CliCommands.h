@@ -14,6 +14,13 @@ int CmdRun(CliContext& ctx, const std::vector<std::string>& args);
 int CmdPlay(CliContext& ctx, const std::vector<std::string>& args);
 int CmdLs(CliContext& ctx, const std::vector<std::string>& args);
 int CmdGet(CliContext& ctx, const std::vector<std::string>& args);
+int CmdUsers(CliContext& ctx, const std::vector<std::string>& args);
+int CmdUser(CliContext& ctx, const std::vector<std::string>& args);
+int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args);
+int CmdGroups(CliContext& ctx, const std::vector<std::string>& args);
+int CmdWho(CliContext& ctx, const std::vector<std::string>& args);
+int CmdStats(CliContext& ctx, const std::vector<std::string>& args);
+int CmdGroupCredits(CliContext& ctx, const std::vector<std::string>& args);
 
 // One row of the command table: the name typed, its usage text (first line the synopsis, then the
 // explanation) and the function that runs it.

@@ -92,7 +92,8 @@ int CliContext::Failed(const FtpConnection& connection, const std::string& what)
               << m_maxTime->count() << " s\n";
         return kExitConnect;
     }
-    m_err << "sitekeep-cli: " << TerminalText(what) << ": " << TerminalText(connection.m_status) << "\n";
+    m_err << "sitekeep-cli: " << CliOutput::TerminalText(what) << ": " << CliOutput::TerminalText(connection.m_status)
+          << "\n";
     const bool network = !connection.m_connected || connection.m_status == FtpConnection::kNetworkError;
     return network ? kExitConnect : kExitReply;
 }

@@ -1,15 +1,44 @@
 #pragma once
 
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-// What sitekeep-cli prints of a server's text. A server must not be able to retitle, clear or
-// reprogram the operator's terminal, nor break a table into extra rows or columns.
+// What sitekeep-cli prints: the data commands' TSV with a header line (the default) or JSON, and
+// server text for the terminal. A server must not be able to retitle, clear or reprogram the
+// operator's terminal, nor break a table into extra rows or columns.
+class CliOutput
+{
+public:
+    enum class Format
+    {
+        Tsv,
+        Json,
+    };
 
-// A reply line or any other text for the terminal: control characters other than tab and line feed
-// are written as \x1b and the like.
-std::string TerminalText(std::string_view text);
+    // "tsv" or "json" (default tsv); throws UsageError for anything else.
+    static Format ParseFormat(const std::optional<std::string>& text);
 
-// One TSV field: tab, line feed, carriage return and backslash as \t, \n, \r and \\, other control
-// characters as \x1b and the like, so every entry stays one row of its columns.
-std::string TsvField(std::string_view text);
+    // A table: TSV writes the column names, then one line per row; JSON an array of objects keyed by
+    // the column names. Cells are escaped (TsvCell, JsonString).
+    static void Table(std::ostream& out, Format format, const std::vector<std::string>& columns,
+                      const std::vector<std::vector<std::string>>& rows);
+
+    // One record: TSV "key<TAB>value" lines; JSON one object. listKey names an array of texts that
+    // TSV writes as listKey0, listKey1, ...
+    static void Record(std::ostream& out, Format format, const std::vector<std::pair<std::string, std::string>>& fields,
+                       const std::string& listKey, const std::vector<std::string>& list);
+
+    // A JSON string literal: bytes that are not valid UTF-8 are read as Latin-1. Control characters
+    // (C0, DEL and C1) are written as \u escapes, so the text stays the same and prints harmlessly.
+    static std::string JsonString(const std::string& text);
+    // One TSV cell: tab, line feed, carriage return and backslash as \t, \n, \r and \\, other control
+    // characters as \x1b and the like, so every entry stays one row of its columns.
+    static std::string TsvCell(const std::string& text);
+    // A reply line or any other text for the terminal: control characters other than tab and line
+    // feed are written as \x1b and the like.
+    static std::string TerminalText(std::string_view text);
+};

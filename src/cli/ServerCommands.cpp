@@ -28,7 +28,7 @@ void CheckCommands(const std::vector<std::string>& commands)
 
 std::string At(const std::vector<std::string>& column, size_t i)
 {
-    return i < column.size() ? TsvField(column[i]) : std::string();
+    return i < column.size() ? CliOutput::TsvCell(column[i]) : std::string();
 }
 
 // Ends a command after a failed step: says why, and QUIT when still connected.

@@ -5,6 +5,6 @@
 void StreamPane::Append(const std::string& text, PaneRole role)
 {
     std::ostream& to = role == PaneRole::Failure ? m_err : m_out;
-    to << TerminalText(text);
+    to << CliOutput::TerminalText(text);
     to.flush();
 }

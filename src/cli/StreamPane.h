@@ -5,7 +5,7 @@
 #include <ostream>
 
 // The CLI's reply pane: echoed commands and reply lines go to one stream as they arrive, the
-// failure lines to standard error, each with its control characters made visible (TerminalText).
+// failure lines to standard error, each with its control characters made visible (CliOutput::TerminalText).
 class StreamPane : public ReplyPane
 {
 public:

@@ -1,6 +1,8 @@
+#include "cli/BashCompletion.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliContext.h"
+#include "daemons/Daemon.h"
 
 #include <csignal>
 #include <iostream>
@@ -13,6 +15,18 @@ int Usage(const std::string& message, const std::string& command)
 {
     std::cerr << "sitekeep-cli: " << message << "\n" << CommandUsage(command);
     return kExitUsage;
+}
+
+// "--completion bash" writes the shell completion script; the build installs what it prints.
+int Completion(const std::vector<std::string>& args, size_t i)
+{
+    if (i + 1 >= args.size() || args[i + 1] != "bash")
+        return Usage("--completion takes the shell's name: bash", "");
+    std::vector<std::string> daemons;
+    for (sitekeep::Daemon daemon : sitekeep::DaemonChoiceOrder())
+        daemons.emplace_back(sitekeep::DaemonName(daemon));
+    std::cout << BashCompletion(CliCommands(), daemons);
+    return kExitOk;
 }
 
 } // namespace
@@ -33,6 +47,8 @@ int main(int argc, char** argv)
             std::cout << CommandUsage("");
             return kExitOk;
         }
+        if (args[i] == "--completion")
+            return Completion(args, i);
         if (args[i] == "--config-dir") {
             if (i + 1 >= args.size())
                 return Usage("option --config-dir needs a value", "");

@@ -98,6 +98,9 @@ struct AppSettings
     // The key of the password scrambler for the site files and the start password. Changing it makes
     // passwords stored with the old key unreadable.
     std::string passwordkey;
+    // The address under which the version, download and message pages are published ("version.txt",
+    // "latest.txt", "pmsgs.txt"); empty means no check ever reaches the network.
+    std::string versionurl;
 
     // [ Online Monitor ] section, in file order.
     int32_t opacity{};

@@ -100,4 +100,9 @@ bool RemoveDirectoryTree(const std::string& directory)
     return !error;
 }
 
+std::string ExtCachePath(const std::string& configDirectory, int siteId)
+{
+    return configDirectory + "ExtCache/" + std::to_string(siteId);
+}
+
 } // namespace sitekeep

@@ -20,6 +20,10 @@ std::optional<std::string> PrepareDirectory(const std::string& directory);
 // not empty, else the default; created when missing.
 std::optional<std::string> ConfigDirectory(const std::string& overrideDirectory = {});
 
+// The extended user list's cache file of a stored site: "ExtCache/" and the site's id in the
+// configuration directory (which ends with "/").
+std::string ExtCachePath(const std::string& configDirectory, int siteId);
+
 // A fresh directory "sitekeep-XXXXXX" with mode 0700 under $TMPDIR (or /tmp), with a trailing "/".
 std::optional<std::string> CreatePrivateTempDirectory();
 

@@ -187,6 +187,7 @@ std::vector<SettingRow> BuildTable()
                                 Number("lastupdatecheck", &S::lastupdatecheck, int64_t{0}),
                                 Number("updatecheckinterval", &S::updatecheckinterval, 7),
                                 Text("passwordkey", &S::passwordkey, kDefaultPasswordKey),
+                                Text("versionurl", &S::versionurl, ""),
 
                                 Number("opacity", &S::opacity, 100, Section::Monitor),
                                 NumberFlag("ontop", &S::ontop, false, Section::Monitor),

@@ -1,11 +1,13 @@
 #include "store/SiteStore.h"
 
 #include "store/AtomicFile.h"
+#include "store/ConfigPaths.h"
 #include "store/KeyValue.h"
 #include "store/LineFile.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <set>
 
 using sitekeep::PathExists;
@@ -198,7 +200,11 @@ bool SiteStore::UpdateSite(const SiteEntry& site)
 bool SiteStore::DeleteSite(int32_t id)
 {
     std::erase_if(m_sites.entries, [&](const SiteEntry& s) { return s.id == id; });
-    return SaveSites();
+    if (!SaveSites())
+        return false;
+    // Ids are reused: a site added later must not be shown this site's users.
+    std::remove(sitekeep::ExtCachePath(m_directory, id).c_str());
+    return true;
 }
 
 SiteEntry SiteStore::GetSiteByIndex(int index) const

@@ -21,7 +21,8 @@ public:
     bool AddQuickSite(SiteEntry site);
     // Finds the site with site.id and replaces every field; an absent id changes and writes nothing.
     bool UpdateSite(const SiteEntry& site);
-    // Removes the site with that id, if any, and rewrites the file; false when it was not written.
+    // Removes the site with that id, if any, and rewrites the file; false when it was not written. Once
+    // written, the site's extended user cache goes too.
     bool DeleteSite(int32_t id);
 
     SiteEntry GetSiteByIndex(int index) const;

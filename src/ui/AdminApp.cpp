@@ -2,6 +2,7 @@
 
 #include "store/ConfigPaths.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/ProgramIcon.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -32,6 +33,9 @@ int AdminApp::Run(const QStringList& arguments)
     QApplication::setApplicationName(QStringLiteral("sitekeep"));
     // No display name: Qt would append it to every window title, and the titles are fixed texts.
     QApplication::setApplicationVersion(QStringLiteral(SITEKEEP_VERSION));
+    // The desktop entry's name, by which a Wayland desktop finds the window's menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.tarn.sitekeep"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     if (!InitialiseSockets()) {
         MessageBox::plain(nullptr, QStringLiteral("Windows sockets initialization failed."));

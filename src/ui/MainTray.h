@@ -24,9 +24,10 @@ public:
     // "Tarn Sitekeep v.0.9" with "\nConnected To: " and the site, or " - Not Connected".
     static QString Tooltip(bool siteKnown, const QString& siteName);
 
-private:
+    // The tray icon, made on first use with the window's icon.
     QSystemTrayIcon* Icon();
 
+private:
     QWidget* m_window;
     QMenu* m_menu;
     QSystemTrayIcon* m_icon = nullptr;

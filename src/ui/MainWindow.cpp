@@ -5,8 +5,10 @@
 #include "store/UserStore.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/SettingsLook.h"
 #include "toolkit/WaitObserver.h"
+#include "ui/AboutDialog.h"
 #include "ui/ConnectionManager.h"
 #include "ui/MainLayout.h"
 #include "ui/MainMenus.h"
@@ -16,12 +18,13 @@
 #include "ui/PasswordDialog.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
+#include "ui/update/UpdateChecker.h"
+#include "update/MessagePage.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QStyle>
 #include <QTimer>
+#include <ctime>
 
 namespace {
 
@@ -51,6 +54,7 @@ MainWindow::MainWindow(const std::string& configDirectory, const std::string& te
     m_waitObserver->SetCommandSource([this] { return ByteText::Decode(m_ftp.CurrentCommand()); });
     m_ticker = new MainTicker(this, m_layout->InfoEdit(), m_ftp, m_settings, m_clock, m_session, this);
     m_ticker->SetWaitObserver(m_waitObserver);
+    m_updates = new UpdateChecker(this, m_settings, this);
     connect(m_waitObserver, &WaitObserver::waitEnded, this, &MainWindow::UpdateTitle);
 }
 
@@ -62,7 +66,7 @@ MainWindow::~MainWindow()
 
 bool MainWindow::Initialise()
 {
-    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon));
+    setWindowIcon(ProgramIcon());
     if (m_oldFiles) {
         MessageBox::stop(this, QStringLiteral("Old File(s) Found"),
                          QStringLiteral("Program will terminate, you need to upgrade the program files.\n"
@@ -112,6 +116,8 @@ bool MainWindow::Initialise()
     if (!CheckStartPassword())
         return false;
     RestorePlacement();
+    // The checks run in the background; what they find shows once the window is up.
+    m_updates->StartAutomaticChecks(std::time(nullptr));
     m_ticker->UpdateInfo();
     m_ticker->Start();
     m_initialised = true;
@@ -144,9 +150,12 @@ void MainWindow::ConnectMenus()
     connect(a.exit, &QAction::triggered, this, &MainWindow::Exit);
     connect(a.onlineMonitor, &QAction::triggered, this, &MainWindow::LaunchOnlineMonitor);
     connect(a.about, &QAction::triggered, this, &MainWindow::About);
-    // Their windows come with later work; until then the items are shown but cannot be chosen.
-    for (QAction* pending : {a.settings, a.checkForUpdate, a.checkPublicMessages, a.downloadLatest})
-        pending->setEnabled(false);
+    connect(a.checkForUpdate, &QAction::triggered, this, [this] { m_updates->CheckVersion(true, true); });
+    connect(a.checkPublicMessages, &QAction::triggered, this,
+            [this] { m_updates->ShowPublicMessages(true, true, std::string(sitekeep::update::kNoMessageCheck)); });
+    connect(a.downloadLatest, &QAction::triggered, m_updates, &UpdateChecker::OpenLatestPage);
+    // Its window comes with later work; until then the item is shown but cannot be chosen.
+    a.settings->setEnabled(false);
 }
 
 void MainWindow::UpdateTitle()
@@ -185,8 +194,8 @@ void MainWindow::LaunchOnlineMonitor()
 
 void MainWindow::About()
 {
-    MessageBox::information(this, QStringLiteral("About Tarn Sitekeep"),
-                            QStringLiteral("Tarn Sitekeep\nVersion: ") + QStringLiteral(SITEKEEP_VERSION));
+    AboutDialog about(QString::fromStdString(m_configDirectory), this);
+    about.exec();
     UpdateTitle();
 }
 

@@ -15,6 +15,7 @@ class MainMenus;
 class MainTicker;
 class MainTray;
 class PageTabs;
+class UpdateChecker;
 class WaitObserver;
 
 // The program's one window. It owns the settings, the control connection, the local clock, the
@@ -43,6 +44,8 @@ public:
     ConnectionManager* Connections() const { return m_connections; }
     // The command console of the lower half (exists after Initialise).
     MainConsole* Console() const { return m_console; }
+    // The version, download and message checks of the Help menu.
+    UpdateChecker* Updates() const { return m_updates; }
 
     void UpdateTitle();
 
@@ -83,6 +86,7 @@ private:
     PageTabs* m_pageTabs = nullptr;
     ConnectionManager* m_connections = nullptr;
     MainConsole* m_console = nullptr;
+    UpdateChecker* m_updates = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;
 };

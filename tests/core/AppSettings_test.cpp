@@ -86,6 +86,7 @@ AppSettings Changed(const TempDir& dir)
     s.lastupdatecheck = -5;
     s.updatecheckinterval = 0;
     s.passwordkey = "other-key";
+    s.versionurl = "https://example.org/sitekeep/";
     s.opacity = 55;
     s.ontop = true;
     s.updatetime = 3;

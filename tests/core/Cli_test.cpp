@@ -1,4 +1,5 @@
 // End-to-end tests of sitekeep-cli: the built executable against the scripted server and pyftpdlib.
+#include "cli/CliCommands.h"
 #include "store/AtomicFile.h"
 #include "support/Process.h"
 #include "support/PyFtpServer.h"
@@ -57,10 +58,11 @@ TEST_F(CliTest, VersionAndHelp)
     EXPECT_EQ(help.exitCode, 0);
     const size_t commands = help.out.find("\nCommands:\n");
     ASSERT_NE(commands, std::string::npos) << help.out;
-    for (const char* command : {"sites", "add-site", "remove-site", "run", "play", "ls", "get"}) {
-        const size_t listed = help.out.find(std::string("\n  ") + command, commands);
+    for (const CliCommand& row : CliCommands()) {
+        const std::string& command = row.name;
+        const size_t listed = help.out.find("\n  " + command, commands);
         ASSERT_NE(listed, std::string::npos) << command;
-        EXPECT_NE(std::string(" \n").find(help.out[listed + 3 + std::strlen(command)]), std::string::npos) << command;
+        EXPECT_NE(std::string(" \n").find(help.out[listed + 3 + command.size()]), std::string::npos) << command;
         ProcessResult r = Cli({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_NE(r.out.find(std::string("usage: sitekeep-cli [--config-dir DIR] ") + command), std::string::npos)
@@ -365,6 +367,13 @@ TEST_F(CliTest, MaxTimeBoundsEveryCommandThatTalksToAServer)
         {"play", {"play", "--max-time", "1", "--timeout", "30", "--site", "slow", "--site", "slow", "WHO"}},
         {"ls", {"ls", "--timeout", "30", "--max-time", "1", "slow", "/pub"}},
         {"get", {"get", "--timeout", "30", "--max-time", "1", "slow", "f.txt", m_config.Path()}},
+        {"users", {"users", "--timeout", "30", "--max-time", "1", "slow"}},
+        {"user", {"user", "--max-time", "1", "--timeout", "30", "slow", "bob"}},
+        {"set-user", {"set-user", "--timeout", "30", "--max-time", "1", "slow", "bob", "ratio=3"}},
+        {"groups", {"groups", "--timeout", "30", "--max-time", "1", "slow"}},
+        {"who", {"who", "--timeout", "30", "--max-time", "1", "--format", "json", "slow"}},
+        {"stats", {"stats", "--timeout", "30", "--max-time", "1", "slow", "DAYUP"}},
+        {"group-credits", {"group-credits", "--timeout", "30", "--max-time", "1", "slow"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "support/SampleSites.h"
 #include "support/ScriptedFtpServer.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/WaitIndicator.h"
 #include "toolkit/WaitObserver.h"
 #include "ui/AdminApp.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -460,6 +462,46 @@ private slots:
         QVERIFY(window.Connections()->ConnectTo(site, true));
         QStringList received;
         QTRY_VERIFY_WITH_TIMEOUT((received += sim.NewCommands()).contains(QStringLiteral("NOOP")), 15000);
+    }
+
+    void aboutNamesVersionQtAndDirectory()
+    {
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        ModalScript script;
+        script.Add("AboutDialog", [this](QWidget* about) {
+            QCOMPARE(about->windowTitle(), QStringLiteral("About Tarn Sitekeep"));
+            QCOMPARE(Child<QLabel>(about, "programLabel")->text(), QStringLiteral("Tarn Sitekeep"));
+            QCOMPARE(Child<QLabel>(about, "versionLabel")->text(), QStringLiteral("0.9"));
+            // The Qt found at run time, not the one the program was built with.
+            QCOMPARE(Child<QLabel>(about, "qtVersionLabel")->text(), QString::fromLatin1(qVersion()));
+            QLineEdit* directory = Child<QLineEdit>(about, "configDirectoryEdit");
+            QCOMPARE(directory->text(), QString::fromStdString(m_config));
+            QVERIFY(directory->isReadOnly());
+            // Reached with its label's key, and named by it for a screen reader.
+            const QList<QLabel*> labels = about->findChildren<QLabel*>();
+            QVERIFY(std::any_of(labels.begin(), labels.end(), [directory](QLabel* label) {
+                return label->buddy() == directory && label->text() == QStringLiteral("&Configuration directory:");
+            }));
+            Child<QPushButton>(about, "okButton")->click();
+        });
+        window.Menus()->Actions().about->trigger();
+        QCOMPARE(script.Answered(), 1);
+    }
+
+    void programIconOnWindowAndTray()
+    {
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        // Every size drawn for the program is there as drawn (a missing resource would drop out).
+        QList<QSize> sizes;
+        for (int size : ProgramIconSizes())
+            sizes.append(QSize(size, size));
+        QCOMPARE(window.windowIcon().availableSizes(), sizes);
+        MainTray* tray = window.findChild<MainTray*>();
+        QVERIFY(tray);
+        QCOMPARE(tray->Icon()->icon().availableSizes(), sizes);
+        window.close();
     }
 
     void trayTooltipAndCommandLine()

@@ -18,4 +18,7 @@ struct ProcessResult
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {},
                          std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
+// The lines of text, each without its LF; a last line without LF is dropped.
+std::vector<std::string> CompleteLines(const std::string& text);
+
 } // namespace sitekeep::test

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/ServerProcess.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace sitekeep::test {
 
@@ -14,19 +15,15 @@ class PyFtpServer
 public:
     explicit PyFtpServer(const std::string& directory, const std::string& user = "sitekeep",
                          const std::string& password = "secret");
-    ~PyFtpServer();
-    PyFtpServer(const PyFtpServer&) = delete;
-    PyFtpServer& operator=(const PyFtpServer&) = delete;
 
-    int Port() const { return m_port; }
+    int Port() const { return m_process.Port(); }
     const std::string& User() const { return m_user; }
     const std::string& Password() const { return m_password; }
 
 private:
-    pid_t m_pid = -1;
-    int m_port = 0;
     std::string m_user;
     std::string m_password;
+    ServerProcess m_process;
 };
 
 } // namespace sitekeep::test

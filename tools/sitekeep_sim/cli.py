@@ -45,6 +45,8 @@ def parse_args(argv):
     p.add_argument("--record", metavar="PATH", help="append every command received to PATH")
     p.add_argument("--root", metavar="DIR",
                    help="build the site tree in DIR (missing or empty) or reuse a tree made there before")
+    p.add_argument("--glftpd-version", choices=("2.00", "2.12"), default="2.12",
+                   help="glFTPD release to look like: 2.00 prints no Gadmin/Leech Slots line (default 2.12)")
     p.add_argument("--verbose", action="store_true", help="log every command and reply to stderr")
     args = p.parse_args(argv)
     user, sep, password = args.login.partition(":")
@@ -101,6 +103,7 @@ def main(argv=None):
     try:
         state, tree = build_site(args, root, fresh)
         personality = personality_class(args.daemon)(state, tree)
+        personality.release = args.glftpd_version
         server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port)
         port = server.address[1]
 

@@ -60,7 +60,10 @@ class Glftpd(GlftpdAdmin, GlftpdSite, DirCommands, Personality):
         "online": (550, "User {0} is not online."),
         "flagname": (501, "Unknown flag or option: {0}"),
         "path": (501, "Invalid path: {0}"),
+        "denied": (550, "SITE {0}: Permission denied."),
     }
+    # 2.00 prints no "Gadmin/Leech Slots" line in the user box; later releases do.
+    release = "2.12"
 
     def __init__(self, state, tree):
         super().__init__(state, tree)
@@ -71,9 +74,10 @@ class Glftpd(GlftpdAdmin, GlftpdSite, DirCommands, Personality):
         self.register_admin()
         self.register_site()
         self.register_dirs()
+        self.guard_admin()
 
     def greeting(self):
-        return ["220 Sitekeep Simulated Site (glFTPd 2.12 64BiT) ready."]
+        return ["220 Sitekeep Simulated Site (glFTPd %s 64BiT) ready." % self.release]
 
     def unknown(self, verb):
         return single(500, "'SITE %s': Command not understood." % verb.upper())
@@ -125,7 +129,10 @@ class Glftpd(GlftpdAdmin, GlftpdSite, DirCommands, Personality):
             row("Times Nuked: %d" % u.times_nuked, "Bytes Nuked: %8d MB" % (u.bytes_nuked // 1024)),
             row("Weekly Allotment: " + allot, "Messages Waiting: %d" % len(u.messages)),
             row("Time Limit: " + limit),
-            row("Gadmin/Leech Slots: %d %d" % (u.gadmin_slots, u.leech_slots)),
+        ]
+        if self.release != "2.00":
+            body.append(row("Gadmin/Leech Slots: %d %d" % (u.gadmin_slots, u.leech_slots)))
+        body += [
             row("Tagline: " + u.tagline),
             row("Groups: " + " ".join(u.groups)),
             row("Priv Groups: " + " ".join("*" + g for g in u.priv_groups)),

@@ -5,6 +5,11 @@ from .model import SimError
 MAX_LINES = 40  # longest list of per-user lines before "... and n more"
 
 
+# Commands that only a siteop (flag 1) may use; GADDUSER also a group admin (flag 2) of the group.
+SITEOP_ONLY = ("CHANGE", "CHPASS", "CHGRP", "ADDIP", "DELIP", "RENUSER", "DELUSER", "READD", "PURGE",
+               "ADDUSER", "GRPADD", "GRPDEL", "GRPREN", "GRPNFO", "GRPLOG", "GIVE", "TAKE", "KICK", "KILL")
+
+
 class GlftpdAdmin:
     def register_admin(self):
         self.commands.update({
@@ -16,6 +21,25 @@ class GlftpdAdmin:
             "GRPNFO": self.cmd_grpnfo, "GRPLOG": self.cmd_grplog,
             "GIVE": self.cmd_give, "TAKE": self.cmd_take, "MSG": self.cmd_msg,
         })
+
+    def guard_admin(self):
+        """Wraps the siteop-only commands; call once every command is registered."""
+        for verb in SITEOP_ONLY:
+            self.commands[verb] = self.siteop_only(verb, self.commands[verb])
+
+    def siteop_only(self, verb, handler):
+        def run(ctx, rest):
+            if not self.is_siteop(ctx):
+                raise SimError("denied", verb)
+            return handler(ctx, rest)
+        return run
+
+    def caller(self, ctx):
+        return self.state.users.get(ctx.user)
+
+    def is_siteop(self, ctx):
+        user = self.caller(ctx)
+        return user is not None and "1" in user.flags
 
     def targets(self, target):
         """A user, "=group" (every active member) or "*" (every active user)."""
@@ -178,6 +202,10 @@ class GlftpdAdmin:
     def cmd_gadduser(self, ctx, rest):
         args = self.need(rest.split(), 3, "<group> <user> <password> [<ident@ip> ...]")
         group = self.state.group(args[0])
+        caller = self.caller(ctx)
+        gadmin = caller is not None and "2" in caller.flags and group.name in caller.groups
+        if not self.is_siteop(ctx) and not gadmin:
+            raise SimError("denied", "GADDUSER")
         if group.private:
             raise SimError("private", group.name)
         for mask in args[3:]:

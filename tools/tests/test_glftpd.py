@@ -277,3 +277,53 @@ class GlftpdDirectories(SimTestCase):
             self.ftp.retrbinary("RETR " + name, data.extend)
             self.assertEqual(crc, "%08X" % zlib.crc32(bytes(data)), name)
         self.assertEqual(550, code(send(self.ftp, "SITE NUKE cool.tool.v2.0-team.rar 1 file")))
+
+
+class GlftpdRelease200(SimTestCase):
+    """glFTPD 2.00 prints its user box without the Gadmin/Leech Slots line."""
+
+    extra = ("--glftpd-version", "2.00")
+
+    def test_user_box_without_slots_line(self):
+        reply = self.site("USER alice")
+        self.assertNotIn("Gadmin/Leech Slots", reply)
+        self.assertIn("glFTPd 2.00", self.ftp.welcome)
+        rec = cp.gl_user(reply)
+        self.assertEqual(("Hello big world", "friends users"), (rec["tagline"], rec["groups"]))
+        self.assertIn("Time Limit:", reply.splitlines()[13])
+        self.assertIn("Tagline:", reply.splitlines()[14])
+
+
+class GlftpdNotSiteop(SimTestCase):
+    """A user without flag 1 reads but changes nothing; a group admin adds users to own groups only."""
+
+    extra = ("--login", "alice:alicepw")
+
+    def setUp(self):
+        self.ftp = self.sim.connect("alice", "alicepw")
+
+    def test_admin_commands_are_refused_and_change_nothing(self):
+        before = self.site("USER bob")
+        for command in ("CHANGE bob ratio 9", "CHPASS bob x", "CHGRP bob friends", "ADDIP bob *@9.9.9.9",
+                        "DELIP bob 0", "RENUSER bob bobby", "DELUSER bob", "READD frank", "PURGE frank",
+                        "ADDUSER someone pw", "GRPADD Nope desc", "GRPDEL Empty", "GRPREN Empty Full",
+                        "GRPNFO Empty text", "GRPLOG Empty 2", "GIVE bob 1024", "TAKE bob 1024", "KICK erin",
+                        "CHANGE =users credits 0", "GADDUSER couriers sneaky pw"):
+            reply = self.site(command, expect=None)
+            self.assertEqual(550, code(reply), command)
+            self.assertIn("Permission denied", reply, command)
+        self.assertEqual(before.replace("Current Logins: 1", ""), self.site("USER bob").replace("Current Logins: 1", ""))
+        self.assertIn("Empty", {g[1] for g in cp.gl_groups(self.site("GROUPS"))[0]})
+
+    def test_group_admin_adds_to_own_group(self):
+        self.site("GADDUSER friends buddy pw1")
+        self.assertEqual("friends", {r[0]: r for r in cp.gl_users(self.site("USERS"))}["buddy"][1])
+
+
+class GlftpdAmounts(SimTestCase):
+    def test_large_credit_amounts_keep_64_bits(self):
+        self.site("GADDUSER users rich pw")
+        self.site("CHANGE rich credits 3072000000")
+        self.assertEqual("3000000.0", cp.gl_user(self.site("USER rich"))["credits"])
+        rows = {r[0]: r for r in cp.gl_users(self.site("USERS"))}
+        self.assertEqual("3000.0", rows["rich"][4])

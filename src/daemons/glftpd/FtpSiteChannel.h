@@ -1,0 +1,29 @@
+#pragma once
+
+#include "daemons/glftpd/GLSiteChannel.h"
+
+class FtpControl;
+
+namespace sitekeep {
+
+// The glFTPD data objects' channel over the program's control connection: shown commands go through
+// SendSiteCommand (echoed in the console pane, handed to the recorder), queries through
+// SendSiteCommandUnrecorded with nothing shown.
+class FtpSiteChannel : public GLSiteChannel
+{
+public:
+    explicit FtpSiteChannel(FtpControl& ftp) : m_ftp(ftp) {}
+
+    // False also once a command failed on the network: the connection stays logged in by its own
+    // account until it is disconnected, but nothing more will come through.
+    bool Connected() const override;
+    bool Send(const std::string& command, bool shown) override;
+    const std::string& Reply() const override;
+    const std::string& Status() const override;
+
+private:
+    FtpControl& m_ftp;
+    bool m_lost = false;
+};
+
+} // namespace sitekeep

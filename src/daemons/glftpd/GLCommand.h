@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sitekeep {
+
+// What a command changes in the local tables once the server has accepted it (a 2xx reply).
+enum class GLEffect
+{
+    None,
+    RenameUser,    // subject: old name, value: new name
+    SetCredits,    // subject: user, value: the credits column text
+    AdjustCredits, // subject: user, amount: kilobytes given (negative: taken)
+    DeleteUser,    // subject: user; the row moves to the deleted users
+    ReAddUser,     // subject: user; the row moves back to the active users
+    PurgeUser,     // subject: user; the row leaves the deleted users
+    PurgeAll,      // every deleted user goes
+    AddUser,       // subject: user, value: its group; a new active row
+    AddGroup,      // subject: group, value: description (only after "successfully added")
+    DeleteGroup,   // subject: group (only after "successfully deleted.")
+    RenameGroup,   // subject: old name, value: new name
+    DescribeGroup, // subject: group, value: description
+};
+
+// One site command (without "SITE ") and what it changes when accepted.
+struct GLCommand
+{
+    std::string text;
+    std::string shown; // the text with a password replaced by "********", for panes and listings
+    GLEffect effect = GLEffect::None;
+    std::string subject;
+    std::string value;
+    int64_t amount = 0;
+    // A group whose member count changes by countDelta when the command is accepted.
+    std::string countGroup;
+    int countDelta = 0;
+};
+
+// The commands of one operation, in sending order. A refusal means nothing may be sent: the values
+// were not fit for a command (the text says why). A notice is shown while the commands still go.
+struct GLCommandPlan
+{
+    std::vector<GLCommand> commands;
+    std::string refusal;
+    std::string notice;
+
+    bool Refused() const { return !refusal.empty(); }
+};
+
+// A command without effect, shown as it is.
+GLCommand PlainCommand(std::string text);
+
+// The texts of the commands as panes show them.
+std::vector<std::string> ShownTexts(const GLCommandPlan& plan);
+
+} // namespace sitekeep

@@ -1,0 +1,130 @@
+#include "daemons/glftpd/GLUserData.h"
+
+#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/glftpd/GLValues.h"
+#include "daemons/glftpd/UserReplyParser.h"
+#include "daemons/glftpd/UsersListingParser.h"
+
+namespace sitekeep {
+
+GLUserData::GLUserData(GLSiteChannel& channel, std::string userCommand, std::string usersCommand)
+    : m_channel(channel), m_userCommand(std::move(userCommand)), m_usersCommand(std::move(usersCommand))
+{
+}
+
+std::optional<GLUserRecord> GLUserData::Query(const std::string& name, int& row)
+{
+    row = -1;
+    if (name.empty())
+        return std::nullopt;
+    m_channel.Send(m_userCommand + " " + name, false);
+    auto record = ParseUserReply(m_channel.Reply(), name);
+    if (!record)
+        return std::nullopt;
+    row = m_active.Find(name);
+    if (row >= 0)
+        m_active.SetDetails(row, DetailsFromRecord(*record));
+    return record;
+}
+
+std::optional<GLUserRecord> GLUserData::QueryUser(const std::string& name)
+{
+    int row = -1;
+    auto record = Query(name, row);
+    if (record)
+        m_current = *record;
+    return record;
+}
+
+int GLUserData::QueryUserDetails(const std::string& name)
+{
+    int row = -1;
+    Query(name, row);
+    return row;
+}
+
+bool GLUserData::LoadUserTables(Listings listings)
+{
+    if (!m_channel.Connected())
+        return false;
+    ClearUserTables();
+    if (listings != Listings::DeletedOnly) {
+        m_channel.Send(m_usersCommand, false);
+        auto active = ParseUserRows(m_channel.Reply());
+        if (!active)
+            return false;
+        m_active = UserTable(std::move(*active));
+    }
+    if (listings != Listings::ActiveOnly) {
+        m_channel.Send(m_usersCommand + " DELETED", false);
+        auto deleted = ParseUserRows(m_channel.Reply());
+        if (!deleted)
+            return listings == Listings::Both; // a server without deleted users still lists the active
+        m_deleted = UserTable(std::move(*deleted));
+    }
+    return true;
+}
+
+void GLUserData::ClearUserTables()
+{
+    m_active.Clear();
+    m_deleted.Clear();
+}
+
+namespace {
+
+void Move(UserTable& from, UserTable& to, const std::string& name)
+{
+    const int index = from.Find(name);
+    if (index < 0)
+        return;
+    auto [row, details] = from.Take(index);
+    to.Append(std::move(row), std::move(details));
+}
+
+void Remove(UserTable& table, const std::string& name)
+{
+    if (const int index = table.Find(name); index >= 0)
+        table.Take(index);
+}
+
+} // namespace
+
+void GLUserData::Apply(const GLCommand& command)
+{
+    const std::string& name = command.subject;
+    switch (command.effect) {
+    case GLEffect::RenameUser:
+        if (const int index = m_active.Find(name); index >= 0)
+            m_active.Rename(index, command.value);
+        break;
+    case GLEffect::SetCredits:
+        if (const int index = m_active.Find(name); index >= 0)
+            m_active.SetCredits(index, command.value);
+        break;
+    case GLEffect::AdjustCredits:
+        if (const int index = m_active.Find(name); index >= 0)
+            m_active.SetCredits(index, glvalues::AdjustCreditsColumn(m_active.Row(index).credits, command.amount));
+        break;
+    case GLEffect::DeleteUser:
+        Move(m_active, m_deleted, name);
+        break;
+    case GLEffect::ReAddUser:
+        Move(m_deleted, m_active, name);
+        break;
+    case GLEffect::PurgeUser:
+        Remove(m_deleted, name);
+        break;
+    case GLEffect::PurgeAll:
+        m_deleted.Clear();
+        break;
+    case GLEffect::AddUser:
+        if (m_active.Find(name) < 0)
+            m_active.Append({name, command.value, "0", "0", "0.0"});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace sitekeep

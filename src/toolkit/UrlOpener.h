@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+// Every address the program hands to the desktop (a web page for the browser) goes through here, so
+// GUI tests never start a browser. In test mode nothing is opened: each address is recorded and the
+// call succeeds.
+class UrlOpener
+{
+public:
+    // False when the desktop has nothing that opens it.
+    static bool open(const QUrl& url);
+
+    // Test hook.
+    static void setTestMode(bool on);
+    static QList<QUrl> opened();
+    static void clearOpened();
+};

@@ -1,0 +1,189 @@
+// sitekeep-cli's glFTPD commands end to end against the daemon simulator.
+#include "support/Process.h"
+#include "support/SimulatorProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace sitekeep::test;
+
+namespace {
+
+class CliGlftpd : public ::testing::Test
+{
+protected:
+    ProcessResult Cli(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", m_config.Path()});
+        return RunProcess(args);
+    }
+
+    void AddSite(const std::string& name, int port, const std::string& daemon = "glFTPD",
+                 const std::string& user = "demo", const std::string& password = "demo")
+    {
+        const ProcessResult r =
+            RunProcess({SITEKEEP_CLI_PATH, "--config-dir", m_config.Path(), "add-site", "--name", name, "--host",
+                        "127.0.0.1", "--port", std::to_string(port), "--user", user, "--daemon", daemon, "--passive"},
+                       password + "\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+
+    // The SITE commands the simulator received since the last call, without "SITE ".
+    std::vector<std::string> NewSiteCommands(const SimulatorProcess& sim)
+    {
+        const auto all = sim.Recorded();
+        std::vector<std::string> commands;
+        for (size_t i = m_seen; i < all.size(); ++i)
+            if (all[i].rfind("SITE ", 0) == 0)
+                commands.push_back(all[i].substr(5));
+        m_seen = all.size();
+        return commands;
+    }
+
+    static bool ValidJson(const std::string& text)
+    {
+        return RunProcess({SITEKEEP_PYTHON, "-c", "import json,sys; json.load(sys.stdin)"}, text).exitCode == 0;
+    }
+
+    TempDir m_config;
+    size_t m_seen = 0;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    return CompleteLines(text);
+}
+
+} // namespace
+
+TEST_F(CliGlftpd, ReadingCommands)
+{
+    SimulatorProcess sim;
+    ASSERT_NE(sim.Port(), 0);
+    AddSite("t", sim.Port());
+
+    const ProcessResult users = Cli({"users", "t"});
+    ASSERT_EQ(users.exitCode, 0) << users.err;
+    const auto lines = Lines(users.out);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "name\tgroup\tuploaded\tdownloaded\tcredits");
+    EXPECT_EQ(lines[1].substr(0, lines[1].find('\t', 6)), "alice\tfriends");
+    const ProcessResult deleted = Cli({"users", "--deleted", "t", "--format", "json"});
+    EXPECT_TRUE(ValidJson(deleted.out)) << deleted.out;
+    EXPECT_NE(deleted.out.find("\"name\": \"frank\""), std::string::npos);
+
+    const ProcessResult alice = Cli({"user", "t", "alice"});
+    ASSERT_EQ(alice.exitCode, 0) << alice.err;
+    EXPECT_NE(alice.out.find("\ntagline\tHello big world\n"), std::string::npos) << alice.out;
+    EXPECT_NE(alice.out.find("\nip9\t\n"), std::string::npos);
+    const ProcessResult json = Cli({"user", "--format", "json", "t", "heidi"});
+    EXPECT_TRUE(ValidJson(json.out)) << json.out;
+    EXPECT_NE(json.out.find("\"ip\": [\"*@"), std::string::npos);
+    EXPECT_EQ(json.out.find("password"), std::string::npos);
+
+    const ProcessResult groups = Cli({"groups", "t"});
+    EXPECT_NE(groups.out.find("members\tname\tdescription\n"), std::string::npos);
+    EXPECT_NE(groups.out.find("\n-\t*STAFF\tStaff lounge\n"), std::string::npos) << groups.out;
+    const ProcessResult who = Cli({"who", "t"});
+    EXPECT_NE(who.out.find("12001\tbob\n"), std::string::npos) << who.out;
+    const ProcessResult stats = Cli({"stats", "t", "DAYUP", "--entries", "3", "--group", "*STAFF"});
+    EXPECT_EQ(stats.exitCode, 0) << stats.err;
+    EXPECT_EQ(Lines(stats.out).at(1).substr(0, 15), "DAYUP 3 =STAFF\t");
+    const ProcessResult credits = Cli({"group-credits", "t", "--format", "json"});
+    EXPECT_TRUE(ValidJson(credits.out)) << credits.out;
+    EXPECT_NE(credits.out.find("\"group\": \"(total)\""), std::string::npos);
+    EXPECT_EQ(NewSiteCommands(sim), (std::vector<std::string>{"USERS", "USERS DELETED", "USER alice", "USER heidi",
+                                                              "GROUPS", "SWHO", "DAYUP 3 =STAFF", "GROUPS", "USERS"}));
+}
+
+TEST_F(CliGlftpd, SetUserSendsWhatThePageWould)
+{
+    SimulatorProcess sim;
+    ASSERT_NE(sim.Port(), 0);
+    AddSite("t", sim.Port());
+    const std::vector<std::string> change = {
+        "t",    "bob",           "name=robert",          "ratio=5",         "password=s3", "credits=3000000",
+        "ip0=", "ip3=x@1.2.3.4", "groups=users friends", "tagline=New  tag"};
+    std::vector<std::string> dry = {"set-user", "--dry-run"};
+    dry.insert(dry.end(), change.begin(), change.end());
+    const ProcessResult planned = Cli(dry);
+    ASSERT_EQ(planned.exitCode, 0) << planned.err;
+    const std::vector<std::string> expected = {"RENUSER bob robert",    "CHPASS robert ********",
+                                               "CHANGE robert ratio 5", "CHANGE robert tagline New  tag",
+                                               "CHGRP robert friends",  "CHANGE robert credits 3072000000"};
+    auto withMasks = Lines(planned.out);
+    ASSERT_GE(withMasks.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(withMasks.begin(), withMasks.begin() + 6), expected);
+    EXPECT_EQ(withMasks[6].rfind("DELIP robert *@10.", 0), 0u) << withMasks[6];
+    EXPECT_EQ(withMasks[7], "ADDIP robert x@1.2.3.4");
+    EXPECT_EQ(NewSiteCommands(sim), std::vector<std::string>{"USER bob"}) << "a dry run changes nothing";
+
+    std::vector<std::string> real = {"set-user"};
+    real.insert(real.end(), change.begin(), change.end());
+    const ProcessResult sent = Cli(real);
+    EXPECT_EQ(sent.exitCode, 0) << sent.out << sent.err;
+    EXPECT_EQ(sent.out.find("s3"), std::string::npos) << "the password is masked in the echo";
+    auto commands = NewSiteCommands(sim);
+    ASSERT_FALSE(commands.empty());
+    commands.erase(commands.begin()); // the query
+    EXPECT_EQ(commands, withMasks) << "exactly the planned sequence arrives";
+
+    const ProcessResult robert = Cli({"user", "t", "robert"});
+    EXPECT_NE(robert.out.find("\ncredits\t3000000.0\n"), std::string::npos) << robert.out;
+    EXPECT_NE(robert.out.find("\ngroups\tusers friends\n"), std::string::npos);
+    EXPECT_NE(robert.out.find("\nip0\tx@1.2.3.4\n"), std::string::npos) << "the simulator fills the first free slot";
+}
+
+TEST_F(CliGlftpd, ErrorsAndExitStatuses)
+{
+    SimulatorProcess sim;
+    SimulatorProcess plainSim({"--login", "bob:bobpw"}); // bob is no siteop
+    ASSERT_NE(sim.Port(), 0);
+    ASSERT_NE(plainSim.Port(), 0);
+    AddSite("t", sim.Port());
+    AddSite("plain", plainSim.Port(), "glFTPD", "bob", "bobpw");
+    AddSite("raiden", sim.Port(), "RaidenFTPD");
+
+    for (const char* command : {"users", "user", "set-user", "groups", "who", "stats", "group-credits"}) {
+        const ProcessResult help = Cli({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_NE(help.out.find(std::string("usage: sitekeep-cli [--config-dir DIR] ") + command), std::string::npos);
+    }
+    const struct
+    {
+        std::vector<std::string> args;
+        int exit;
+    } cases[] = {
+        {{"users", "raiden"}, 64},
+        {{"users", "t", "--format", "xml"}, 64},
+        {{"users"}, 64},
+        {{"user", "t"}, 64},
+        {{"set-user", "t", "bob", "shoe_size=9"}, 64},
+        {{"set-user", "t", "bob", "ratio"}, 64},
+        {{"set-user", "t", "bob", "name=two words"}, 64},
+        {{"set-user", "t", "bob", "credits=12abc"}, 64},
+        {{"stats", "t", "TOPUP"}, 64},
+        {{"stats", "t", "DAYUP", "--entries", "x"}, 64},
+        {{"user", "t", "nobody"}, 1},
+        {{"set-user", "plain", "carol", "ratio=1"}, 1},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exit) << c.args[0] << " " << (c.args.size() > 1 ? c.args.back() : "") << "\n" << r.err;
+    }
+    EXPECT_NE(Cli({"who", "raiden"}).err.find("needs a glFTPD site"), std::string::npos);
+    // The plain user's change reached the server and was refused there.
+    const auto recorded = plainSim.Recorded();
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), "SITE CHANGE carol ratio 1"), recorded.end());
+
+    int closedPort = 0;
+    {
+        SimulatorProcess gone; // a port that was free a moment ago
+        closedPort = gone.Port();
+    }
+    ASSERT_NE(closedPort, 0);
+    AddSite("closed", closedPort);
+    EXPECT_EQ(Cli({"users", "closed"}).exitCode, 2);
+}

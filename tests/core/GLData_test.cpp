@@ -1,0 +1,259 @@
+// The glFTPD data objects over a scripted channel: what they send, and that the tables change only
+// for commands the server accepted.
+#include "daemons/glftpd/GLCommandRunner.h"
+#include "daemons/glftpd/GLGroupData.h"
+#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/glftpd/GLSiteData.h"
+#include "daemons/glftpd/GLUserData.h"
+#include "daemons/glftpd/GroupCommands.h"
+#include "daemons/glftpd/UserChange.h"
+#include "daemons/glftpd/UserCommands.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace sitekeep;
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return sitekeep::test::DataFile("glftpd/" + name);
+}
+
+// Replies by command; a command without a script gets "200 Command Successful.".
+class ScriptedChannel : public GLSiteChannel
+{
+public:
+    bool Connected() const override { return m_connected; }
+    bool Send(const std::string& command, bool shown) override
+    {
+        sent.push_back(command);
+        shownFlags.push_back(shown);
+        if (dropAfter >= 0 && static_cast<int>(sent.size()) > dropAfter) {
+            m_connected = false;
+            m_status = "Network error";
+            m_reply.clear();
+            return false;
+        }
+        const auto found = replies.find(command);
+        m_reply = found == replies.end() ? "200 Command Successful.\n" : found->second;
+        m_status = m_reply.substr(m_reply.rfind('\n', m_reply.size() - 2) + 1);
+        m_status.pop_back();
+        return m_reply.rfind("200 ", m_reply.size() - 2) != std::string::npos &&
+               m_reply[m_reply.rfind('\n', m_reply.size() - 2) + 1] == '2';
+    }
+    const std::string& Reply() const override { return m_reply; }
+    const std::string& Status() const override { return m_status; }
+
+    std::map<std::string, std::string> replies;
+    std::vector<std::string> sent;
+    std::vector<bool> shownFlags;
+    int dropAfter = -1;
+    bool m_connected = true;
+
+private:
+    std::string m_reply;
+    std::string m_status;
+};
+
+class GLData : public ::testing::Test
+{
+protected:
+    GLData()
+    {
+        channel.replies["USERS"] = Fixture("users.txt");
+        channel.replies["USERS DELETED"] = Fixture("users-deleted.txt");
+        channel.replies["GROUPS"] = Fixture("groups.txt");
+        channel.replies["USER heidi"] = Fixture("user-heidi.txt");
+        channel.replies["USER nobody"] = "550 User nobody does not exist.\n";
+    }
+
+    void Load()
+    {
+        ASSERT_TRUE(users.LoadUserTables());
+        ASSERT_TRUE(groups.LoadGroups());
+        channel.sent.clear();
+        channel.shownFlags.clear();
+    }
+
+    std::string Count(const std::string& group) const
+    {
+        return groups.Groups()[static_cast<size_t>(groups.FindGroup(group))].memberCount;
+    }
+
+    ScriptedChannel channel;
+    GLUserData users{channel, "USER", "USERS"};
+    GLGroupData groups{channel, "GROUPS"};
+    GLCommandRunner runner{channel, users, groups};
+};
+
+} // namespace
+
+TEST_F(GLData, TablesComeFromBothListings)
+{
+    Load();
+    EXPECT_EQ(users.ActiveUsers().Count(), 9);
+    EXPECT_EQ(users.DeletedUsers().Count(), 2);
+    EXPECT_EQ(groups.GroupCount(), 6);
+    EXPECT_EQ(groups.PrivateGroupCount(), 2);
+
+    channel.replies["USERS"] = "500 no\n";
+    EXPECT_FALSE(users.LoadUserTables());
+    EXPECT_EQ(users.ActiveUsers().Count(), 0);
+    EXPECT_EQ(users.DeletedUsers().Count(), 0);
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"USERS"})) << "no deleted pass without the listing";
+
+    channel.m_connected = false;
+    channel.sent.clear();
+    EXPECT_FALSE(users.LoadUserTables());
+    EXPECT_FALSE(groups.LoadGroups());
+    EXPECT_TRUE(channel.sent.empty());
+    EXPECT_EQ(groups.GroupCount(), 6) << "not connected changes nothing";
+}
+
+TEST_F(GLData, QueryRefreshesTheUsersRow)
+{
+    Load();
+    const auto heidi = users.QueryUser("heidi");
+    ASSERT_TRUE(heidi);
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"USER heidi"}));
+    EXPECT_EQ(channel.shownFlags, (std::vector<bool>{false}));
+    const int row = users.ActiveUsers().Find("heidi");
+    EXPECT_TRUE(users.ActiveUsers().Details(row).loaded);
+    EXPECT_EQ(users.ActiveUsers().Details(row).privateGroup, "*STAFF");
+    EXPECT_EQ(users.ActiveUsers().Details(row).lastSeen, "2026-10-23 15:00:21");
+
+    EXPECT_FALSE(users.QueryUser("nobody"));
+    EXPECT_EQ(users.CurrentRecord().name, "heidi") << "a failed query keeps the record";
+    EXPECT_FALSE(users.QueryUser(""));
+    EXPECT_EQ(channel.sent.size(), 2u) << "an empty name sends nothing";
+
+    channel.replies["USER ghost"] = Fixture("user-heidi.txt");
+    EXPECT_EQ(users.QueryUserDetails("ghost"), -1) << "a user outside the table changes no row";
+    EXPECT_EQ(users.CurrentRecord().name, "heidi");
+    EXPECT_EQ(users.QueryUserDetails("heidi"), row);
+}
+
+TEST_F(GLData, TablesChangeOnlyForAcceptedCommands)
+{
+    Load();
+    GLUserRecord old = *users.QueryUser("heidi");
+    GLUserRecord form = old;
+    form.name = "hilda";
+    form.credits = "1000";
+    form.groups = "siteops users";
+    form.ratio = "9";
+    channel.replies["CHANGE hilda ratio 9"] = "550 Invalid number: 9\n";
+    channel.sent.clear();
+    channel.shownFlags.clear();
+    const GLRunResult changed = runner.Run(BuildUserChange(old, form));
+    EXPECT_EQ(changed.total, 4);
+    EXPECT_EQ(changed.accepted, 3);
+    EXPECT_EQ(changed.rejected, (std::vector<std::string>{"CHANGE hilda ratio 9: 550 Invalid number: 9"}));
+    EXPECT_FALSE(changed.AllAccepted());
+    EXPECT_EQ(users.ActiveUsers().Find("heidi"), -1);
+    const int row = users.ActiveUsers().Find("hilda");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(users.ActiveUsers().Row(row).credits, "1.0");
+    EXPECT_EQ(Count("users"), "6");
+    EXPECT_EQ(channel.shownFlags, (std::vector<bool>(4, true))) << "changes are shown and recorded";
+
+    channel.replies["DELUSER bob"] = "550 User bob is already deleted.\n";
+    runner.Run(UserCommands::Delete({"bob", "carol"}, false));
+    EXPECT_GE(users.ActiveUsers().Find("bob"), 0) << "a rejected DELUSER keeps the row";
+    EXPECT_EQ(users.ActiveUsers().Find("carol"), -1);
+    EXPECT_EQ(users.DeletedUsers().Row(users.DeletedUsers().Count() - 1).name, "carol");
+
+    runner.Run(UserCommands::ReAdd("frank"));
+    EXPECT_EQ(users.ActiveUsers().Row(users.ActiveUsers().Count() - 1).name, "frank");
+    runner.Run(UserCommands::Purge("<ALL>"));
+    EXPECT_EQ(users.DeletedUsers().Count(), 0);
+
+    runner.Run(UserCommands::Credits(true, {"alice"}, "1000"));
+    EXPECT_EQ(users.ActiveUsers().Row(users.ActiveUsers().Find("alice")).credits, "12.8");
+    channel.replies["TAKE alice 1024000"] = "550 alice does not have enough credits.\n";
+    runner.Run(UserCommands::Credits(false, {"alice"}, "1000"));
+    EXPECT_EQ(users.ActiveUsers().Row(users.ActiveUsers().Find("alice")).credits, "12.8");
+
+    runner.Run(UserCommands::AddUser("friends", "newbie", "pw", {}));
+    const int added = users.ActiveUsers().Find("newbie");
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(users.ActiveUsers().Row(added), (UserRow{"newbie", "friends", "0", "0", "0.0"}));
+    EXPECT_EQ(Count("friends"), "2");
+}
+
+TEST_F(GLData, GroupsChangeWithTheDaemonsSuccessWords)
+{
+    Load();
+    channel.replies["GRPADD Testers People"] = "200 Group (Testers) successfully added.\n";
+    channel.replies["GRPADD Odd x"] = "200 Command Successful.\n"; // a 2xx without the words
+    runner.Run(GroupCommands::Add("Testers", "People"));
+    runner.Run(GroupCommands::Add("Odd", "x"));
+    EXPECT_GE(groups.FindGroup("Testers"), 0);
+    EXPECT_EQ(groups.FindGroup("Odd"), -1);
+
+    GLGroupForm form;
+    form.oldName = "Testers";
+    form.newName = "Checkers";
+    form.oldDescription = "People";
+    form.newDescription = "Checking people";
+    channel.replies["GRPNFO Checkers Checking people"] = "550 Group Checkers does not exist.\n";
+    runner.Run(GroupCommands::Change(form));
+    const int index = groups.FindGroup("Checkers");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(groups.Groups()[static_cast<size_t>(index)].description, "People");
+
+    channel.replies["GRPDEL Checkers"] = "200 Group (Checkers) successfully deleted.\n";
+    runner.Run(GroupCommands::Delete("Checkers"));
+    EXPECT_EQ(groups.FindGroup("Checkers"), -1);
+
+    runner.Run(GroupCommands::DeleteUsers("users", {"bob", "carol"}, false));
+    EXPECT_EQ(Count("users"), "3");
+}
+
+TEST_F(GLData, StopsAndLostConnections)
+{
+    Load();
+    const GLCommandPlan plan = UserCommands::Credits(true, {"alice", "bob", "carol"}, "1");
+    std::vector<std::string> seen;
+    const GLRunResult stopped = runner.Run(plan, [&](int index, int total, const GLCommand& next) {
+        seen.push_back(std::to_string(index + 1) + " of " + std::to_string(total) + ": " + next.shown);
+        return index < 2;
+    });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.sent, 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 of 3: GIVE alice 1024", "2 of 3: GIVE bob 1024",
+                                              "3 of 3: GIVE carol 1024"}));
+
+    const GLRunResult refused = runner.Run(UserCommands::Credits(true, {"alice"}, "lots"));
+    EXPECT_FALSE(refused.refusal.empty());
+    EXPECT_EQ(refused.sent, 0);
+
+    channel.sent.clear();
+    channel.dropAfter = 1;
+    const GLRunResult lost = runner.Run(plan);
+    EXPECT_TRUE(lost.connectionLost);
+    EXPECT_EQ(lost.sent, 2);
+    EXPECT_EQ(channel.sent.size(), 2u);
+}
+
+TEST_F(GLData, SitePageReadings)
+{
+    channel.replies["SWHO"] = Fixture("swho.txt");
+    channel.replies["ALUP 5"] = Fixture("alup.txt");
+    GLSiteData site(channel, "SWHO", "USERS");
+    const auto online = site.Online();
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->size(), 4u);
+    EXPECT_EQ(site.Statistics(*FindStatisticsKind("ALUP"), "5", "<ALL>"), 1247 + 877 + 605 + 489 + 419);
+    const auto credits = site.GroupCredits({"siteops", "Empty"});
+    ASSERT_TRUE(credits);
+    EXPECT_EQ(credits->rows[0].megabytes, 11699 + 16985);
+    EXPECT_EQ(credits->rows[1].text, "0.0 GB");
+    EXPECT_EQ(channel.shownFlags, (std::vector<bool>{false, true, false}));
+    channel.m_connected = false;
+    EXPECT_FALSE(site.Online());
+}

@@ -1,0 +1,161 @@
+// The glFTPD user query reply and the date conversions of the user tables.
+#include "daemons/glftpd/UserReplyParser.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+using namespace sitekeep;
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return sitekeep::test::DataFile("glftpd/" + name);
+}
+
+// A user box with the given lines between the comment and the closing rule.
+std::string Box(const std::string& comment, const std::vector<std::string>& lines)
+{
+    std::string reply = "200- User Comment: " + comment + "\n200- +====+\n";
+    for (const std::string& line : lines)
+        reply += "200- |  " + line + " |\n";
+    return reply + "200- +====+\n200 Command Successful.\n";
+}
+
+} // namespace
+
+TEST(GLUserReply, DefaultLayoutGivesEveryField)
+{
+    const auto r = ParseUserReply(Fixture("user-heidi.txt"), "heidi");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->comment, "Nuker");
+    EXPECT_EQ(r->name, "heidi");
+    EXPECT_EQ(r->timeOnToday, "0m");
+    EXPECT_EQ(r->flags, "1A");
+    EXPECT_EQ(r->ratio, "Unlimited");
+    EXPECT_EQ(r->totalLogins, "484");
+    EXPECT_EQ(r->maxLogins, "2");
+    EXPECT_EQ(r->maxSimUploads, "Unlimited");
+    EXPECT_EQ(r->maxUploadSpeed, "0.0");
+    EXPECT_EQ(r->weeklyAllotment, "Unlimited");
+    EXPECT_EQ(r->timeLimit, "Unlimited");
+    EXPECT_EQ(r->groupSlots, "0");
+    EXPECT_EQ(r->leechSlots, "0");
+    EXPECT_EQ(r->tagline, "No Tagline Set");
+    EXPECT_EQ(r->groups, "siteops");
+    EXPECT_EQ(r->privateGroups, "*STAFF");
+    EXPECT_EQ(r->created, "09-17-26");
+    // The date runs straight into the closing "|".
+    EXPECT_EQ(r->lastSeen, "Fri Oct 23 15:00:21 2026");
+    EXPECT_EQ(r->idleTime, "Disabled");
+    EXPECT_EQ(r->credits, "16985.0");
+    EXPECT_EQ(r->currentLogins, "0");
+    EXPECT_EQ(r->sameIp, "Unlimited");
+    EXPECT_EQ(r->bytesNuked, "0");
+    EXPECT_EQ(r->messagesWaiting, "0");
+    // Empty slots between filled ones stay empty.
+    const std::array<std::string, 10> ips = {
+        "*@10.99.176.*", "*@192.168.1.*", "", "", "heidi@*.example.org", "", "", "", "", ""};
+    EXPECT_EQ(r->ip, ips);
+    EXPECT_TRUE(r->password.empty());
+    EXPECT_TRUE(r->allotmentSection.empty());
+}
+
+TEST(GLUserReply, ReleaseWithoutSlotsLineLeavesBothSlotsEmpty)
+{
+    const auto r = ParseUserReply(Fixture("user-bob-2.00.txt"), "bob");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->groupSlots, "");
+    EXPECT_EQ(r->leechSlots, "");
+    EXPECT_EQ(r->ratio, "3");
+    EXPECT_EQ(r->tagline, "Never sleeps");
+    EXPECT_EQ(r->maxSimDownloads, "3");
+    EXPECT_EQ(r->bytesNuked, "2048");
+}
+
+TEST(GLUserReply, CellsReadAsAnOperatorReadsThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::string reply;
+        std::string GLUserRecord::*field;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"runs of blanks become one", Box("c", {"Tagline: Hello   big    world   "}), &GLUserRecord::tagline,
+         "Hello big world"},
+        {"empty tagline", Box("c", {"Tagline:              "}), &GLUserRecord::tagline, ""},
+        {"empty cell before the next label", Box("c", {"Flags:                Idle time: Disabled"}),
+         &GLUserRecord::flags, ""},
+        {"the label after it still reads", Box("c", {"Flags:                Idle time: Disabled"}),
+         &GLUserRecord::idleTime, "Disabled"},
+        {"1: removed", Box("c", {"Ratio: 1:3"}), &GLUserRecord::ratio, "3"},
+        {"ratio 0 stays", Box("c", {"Ratio: 0"}), &GLUserRecord::ratio, "0"},
+        {"a missing label reads empty, not the comment", Box("words here", {"Ratio: 1:3"}), &GLUserRecord::flags, ""},
+        {"a comment that quotes a label is no label", Box("Flags: fake", {"Flags: 3"}), &GLUserRecord::flags, "3"},
+        {"Groups is not read inside Priv Groups", Box("c", {"Priv Groups: *VIP", "Groups: users friends"}),
+         &GLUserRecord::groups, "users friends"},
+        {"one-digit day loses its padding blank", Box("c", {"Last seen: Thu Jan  6 13:30:31 2003 "}),
+         &GLUserRecord::lastSeen, "Thu Jan 6 13:30:31 2003"},
+        {"IP slot followed by the next slot", Box("c", {"IP3:        IP4: x@y"}), &GLUserRecord::comment, "c"},
+        {"a long comment is kept whole", Box(std::string(300, 'x') + " end", {}), &GLUserRecord::comment,
+         std::string(300, 'x') + " end"},
+    };
+    for (const Case& c : cases) {
+        const auto r = ParseUserReply(c.reply, "u");
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ((*r).*c.field, c.expected) << c.what;
+    }
+    const auto masks = ParseUserReply(Box("c", {"IP3:        IP4: x@y"}), "u");
+    EXPECT_EQ(masks->ip[3], "");
+    EXPECT_EQ(masks->ip[4], "x@y");
+}
+
+TEST(GLUserReply, NoCommentLineIsNoRecord)
+{
+    EXPECT_FALSE(ParseUserReply("550 User nobody does not exist.\n", "nobody"));
+    EXPECT_FALSE(ParseUserReply("", "x"));
+    EXPECT_FALSE(ParseUserReply("200- User Comment:\n", "x")) << "the marker has its trailing blank";
+    EXPECT_TRUE(ParseUserReply("200- User Comment: ", "x"));
+}
+
+TEST(GLUserReply, DatesBecomeSortable)
+{
+    const std::pair<const char*, const char*> created[] = {
+        {"01-31-03", "2003-31-01"}, {"12-05-99", "1999-05-12"}, {"06-15-10", "1910-15-06"}, {"0", "0"}, {"", ""},
+    };
+    for (const auto& [in, out] : created)
+        EXPECT_EQ(SortableCreated(in), out) << in;
+    const std::pair<const char*, const char*> lastSeen[] = {
+        {"Thu Jan 16 13:30:31 2003", "2003-01-16 13:30:31"},
+        {"Thu Jan 6 13:30:31 2003", "2003-01-06 13:30:31"},
+        {"Fri May 23 15:00:21 2026", "2026-05-23 15:00:21"},
+        {"Fri Maj 23 15:00:21 2026", "2026-05-23 15:00:21"},
+        {"Fri Oct 2 15:00:21 2026", "2026-10-02 15:00:21"},
+        {"Fri Okt 23 15:00:21 2026", "2026-10-23 15:00:21"},
+        {"Fri Xyz 23 15:00:21 2026", "2026--23 15:00:21"},
+        {"Never", "Never"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : lastSeen)
+        EXPECT_EQ(SortableLastSeen(in), out) << in;
+}
+
+TEST(GLUserReply, DetailsForTheTable)
+{
+    GLUserRecord r;
+    r.privateGroups = "*STAFF *VIP";
+    r.created = "01-31-03";
+    r.lastSeen = "Never";
+    r.comment = "hi";
+    r.totalLogins = "7";
+    r.ratio = "3";
+    const UserDetails row = DetailsFromRecord(r);
+    EXPECT_TRUE(row.loaded);
+    EXPECT_EQ(row.privateGroup, "*STAFF");
+    EXPECT_EQ(row.created, "2003-31-01");
+    EXPECT_EQ(row.lastSeen, "Never");
+    EXPECT_EQ(row.comment, "hi");
+    EXPECT_EQ(DetailsFromRecord(GLUserRecord{}).privateGroup, "");
+}
