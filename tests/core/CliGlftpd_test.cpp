@@ -1,7 +1,9 @@
 // sitekeep-cli's glFTPD commands end to end against the daemon simulator.
 #include "support/Process.h"
+#include "support/ScriptedFtpServer.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -186,4 +188,41 @@ TEST_F(CliGlftpd, ErrorsAndExitStatuses)
     ASSERT_NE(closedPort, 0);
     AddSite("closed", closedPort);
     EXPECT_EQ(Cli({"users", "closed"}).exitCode, 2);
+}
+
+TEST_F(CliGlftpd, ALostConnectionIsNeitherATableNorAChange)
+{
+    // The listing stops half way: a cut table would pass for the whole one.
+    ScriptedFtpServer cut;
+    cut.Logon("demo", "demo")
+        .Expect("SITE USERS")
+        .Send("200- Detailed User Listing...\r\n"
+              "200- alice          friends   UL:    877MB DL:    758MB Credit:   11781MB\r\n")
+        .CloseConnection();
+    cut.Start();
+    AddSite("cut", cut.Port());
+    const ProcessResult users = Cli({"users", "cut"});
+    EXPECT_TRUE(cut.Finish()) << cut.Report();
+    EXPECT_EQ(users.exitCode, 2);
+    EXPECT_EQ(users.out, "");
+    EXPECT_NE(users.err.find("sitekeep-cli: cut: no users listing: Connection closed by the server\n"),
+              std::string::npos)
+        << users.err;
+
+    // The connection goes after the first of two changes: the second is neither sent nor shown.
+    ScriptedFtpServer lost;
+    lost.Logon("demo", "demo")
+        .Expect("SITE USER alice")
+        .Send(ReplyFile("glftpd/user-alice.txt"))
+        .Expect("SITE CHANGE alice ratio 5");
+    lost.ResetConnection();
+    lost.Start();
+    AddSite("lost", lost.Port());
+    const ProcessResult change = Cli({"set-user", "lost", "alice", "ratio=5", "tagline=Gone"});
+    EXPECT_TRUE(lost.Finish()) << lost.Report();
+    EXPECT_EQ(change.exitCode, 2);
+    EXPECT_NE(change.err.find("sitekeep-cli: lost: changing alice: Connection lost ("), std::string::npos)
+        << change.err;
+    EXPECT_EQ(change.out.find("tagline"), std::string::npos) << change.out;
+    EXPECT_EQ(lost.Commands().back(), "SITE CHANGE alice ratio 5");
 }

@@ -18,4 +18,12 @@ std::string DataFile(const std::string& name)
     return bytes;
 }
 
+std::string ReplyFile(const std::string& name)
+{
+    std::string bytes = DataFile(name);
+    for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 2))
+        bytes.insert(at, "\r");
+    return bytes;
+}
+
 } // namespace sitekeep::test

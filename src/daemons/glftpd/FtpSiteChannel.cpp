@@ -1,32 +1,30 @@
 #include "daemons/glftpd/FtpSiteChannel.h"
 
+#include "net/CommandText.h"
 #include "net/FtpControl.h"
 
 namespace sitekeep {
 
-namespace {
-
-constexpr const char* kNetworkError = "Network error";
-
-} // namespace
-
 bool FtpSiteChannel::Connected() const
 {
-    return m_ftp.m_connected && !m_lost;
+    return m_ftp.m_connected;
 }
 
 bool FtpSiteChannel::Send(const std::string& command, bool shown)
 {
+    // A command that is refused, or that waits behind a running one, leaves the earlier reply in
+    // place; a lost connection leaves the part that came.
+    const bool sendable = m_ftp.m_connected && !m_ftp.IsBusy() && !SendRefusal(NormaliseSiteCommand(command));
     const bool accepted =
         shown ? m_ftp.SendSiteCommand(command, true, false) : m_ftp.SendSiteCommandUnrecorded(command, false, false);
-    if (!accepted && m_ftp.m_status == kNetworkError)
-        m_lost = true;
+    m_replied = sendable && m_ftp.m_connected;
     return accepted;
 }
 
 const std::string& FtpSiteChannel::Reply() const
 {
-    return m_ftp.m_reply;
+    static const std::string kNone;
+    return m_replied ? m_ftp.m_reply : kNone;
 }
 
 const std::string& FtpSiteChannel::Status() const

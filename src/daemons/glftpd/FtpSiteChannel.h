@@ -14,8 +14,8 @@ class FtpSiteChannel : public GLSiteChannel
 public:
     explicit FtpSiteChannel(FtpControl& ftp) : m_ftp(ftp) {}
 
-    // False also once a command failed on the network: the connection stays logged in by its own
-    // account until it is disconnected, but nothing more will come through.
+    // False once the connection is lost: the control connection closes itself when a reply cannot
+    // be read to its end, so nothing more will come through.
     bool Connected() const override;
     bool Send(const std::string& command, bool shown) override;
     const std::string& Reply() const override;
@@ -23,7 +23,7 @@ public:
 
 private:
     FtpControl& m_ftp;
-    bool m_lost = false;
+    bool m_replied = false;
 };
 
 } // namespace sitekeep
