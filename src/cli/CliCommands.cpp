@@ -27,8 +27,7 @@ const std::vector<CliCommand>& CliCommands()
          "  it was when it failed.\n",
          CmdGet},
         {"group-credits",
-         "sitekeep-cli [--config-dir DIR] group-credits [--timeout S] [--max-time S] [--format tsv|json]\n"
-         "             SITE\n"
+         "sitekeep-cli [--config-dir DIR] group-credits [--timeout S] [--max-time S] [--format tsv|json] SITE\n"
          "  Credits per group (the users listed with that group), then \"(total)\".\n",
          CmdGroupCredits},
         {"groups",
