@@ -3,6 +3,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliOutput.h"
 #include "cli/StreamPane.h"
+#include "commands/RecorderPlayer.h"
 #include "net/FtpBatchControl.h"
 #include "net/FtpControl.h"
 
@@ -27,9 +28,9 @@ void CheckCommands(const std::vector<std::string>& commands)
     }
 }
 
-int LogOnFailed(CliContext& ctx, const SiteEntry& site, const std::string& status)
+int LogOnFailed(CliContext& ctx, const std::string& siteName, const std::string& status)
 {
-    ctx.Err() << "sitekeep-cli: cannot log on to " << site.name << ": " << status << "\n";
+    ctx.Err() << "sitekeep-cli: cannot log on to " << siteName << ": " << status << "\n";
     return kExitConnect;
 }
 
@@ -56,7 +57,7 @@ int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
     ftp.SetConsolePane(&pane);
     ctx.Prepare(ftp, parsed.Value("--timeout"));
     if (!ftp.Connect(site))
-        return LogOnFailed(ctx, site, ftp.m_status);
+        return LogOnFailed(ctx, site.name, ftp.m_status);
     int status = kExitOk;
     for (const std::string& command : commands) {
         bool ok = parsed.Flag("--raw") ? ftp.SendCommandUnrecorded(command, true, false)
@@ -89,23 +90,24 @@ int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
     batch.SetPane(&pane);
     ctx.Prepare(batch, parsed.Value("--timeout"));
     int status = kExitOk;
-    for (const SiteEntry& site : sites) {
-        if (!batch.Connect(site)) {
-            status = std::max(status, LogOnFailed(ctx, site, batch.m_status));
-            continue;
+    RecorderPlayer::Hooks hooks;
+    hooks.siteDone = [&](const PlayedSite& site) {
+        switch (site.outcome) {
+        case PlayedSite::Outcome::Unreachable:
+            status = std::max(status, LogOnFailed(ctx, site.name, site.status));
+            break;
+        case PlayedSite::Outcome::Lost:
+            ctx.Err() << "sitekeep-cli: " << site.name << ": " << site.status << "\n";
+            status = kExitConnect;
+            break;
+        case PlayedSite::Outcome::Played:
+        case PlayedSite::Outcome::Stopped:
+            break;
         }
-        for (const std::string& command : parsed.Positional()) {
-            if (batch.SendSiteCommand(command, true, false))
-                continue;
-            if (!batch.m_connected) {
-                ctx.Err() << "sitekeep-cli: " << site.name << ": " << batch.m_status << "\n";
-                status = kExitConnect;
-                break;
-            }
+        if (site.failedReplies > 0)
             status = std::max(status, static_cast<int>(kExitReply));
-        }
-        batch.Disconnect();
-    }
+    };
+    RecorderPlayer(batch).Play(sites, parsed.Positional(), hooks);
     return status;
 }
 
@@ -125,7 +127,7 @@ int CmdLs(CliContext& ctx, const std::vector<std::string>& args)
     ftp.SetConsolePane(&pane);
     ctx.Prepare(ftp, parsed.Value("--timeout"));
     if (!ftp.Connect(site))
-        return LogOnFailed(ctx, site, ftp.m_status);
+        return LogOnFailed(ctx, site.name, ftp.m_status);
     if (rest.size() == 2 && !ftp.SendCommandUnrecorded("CWD " + rest[1], false, false)) {
         ctx.Err() << "sitekeep-cli: " << rest[1] << ": " << ftp.m_status << "\n";
         bool lost = !ftp.m_connected;
@@ -174,7 +176,7 @@ int CmdGet(CliContext& ctx, const std::vector<std::string>& args)
     ftp.SetConsolePane(&pane);
     ctx.Prepare(ftp, parsed.Value("--timeout"));
     if (!ftp.Connect(site))
-        return LogOnFailed(ctx, site, ftp.m_status);
+        return LogOnFailed(ctx, site.name, ftp.m_status);
     bool ok = ftp.RetrieveFile(remote, true, localDir);
     if (!ok)
         ctx.Err() << "sitekeep-cli: " << remote << ": " << ftp.m_status << "\n";
