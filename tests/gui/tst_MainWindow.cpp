@@ -245,7 +245,8 @@ private slots:
         QCOMPARE(window.Ftp().m_daemonType, sitekeep::Daemon::GlFtpd);
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Demo ][ Version: 0.9 ]"));
         QCOMPARE(TabTitles(window.Layout()->PageTabs()),
-                 (QStringList{QStringLiteral("User functions"), QStringLiteral("Group functions")}));
+                 (QStringList{QStringLiteral("User functions"), QStringLiteral("Group functions"),
+                              QStringLiteral("Command Recorder")}));
         QCOMPARE(refreshed, (QList<QList<bool>>{{true, true, false}}));
         QCOMPARE(window.Connections()->ConnectedSite().name, std::string("Demo"));
         QVERIFY(window.Layout()->ConsolePane()->Text().contains(QStringLiteral("230")));
