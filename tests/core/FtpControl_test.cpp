@@ -33,17 +33,6 @@ SiteEntry Site(int port, const std::string& ftpd = "glFTPD", const std::string& 
     return site;
 }
 
-// A port on loopback where nothing listens.
-int ClosedPort()
-{
-    int port = 0;
-    {
-        ScriptedFtpServer probe;
-        port = probe.Port();
-    }
-    return port;
-}
-
 class FtpControlTest : public ::testing::Test
 {
 protected:
@@ -274,7 +263,7 @@ TEST_F(FtpControlTest, DisconnectQuitsClearsThePanesAndStopsTheCounters)
 
 TEST_F(FtpControlTest, UnreachableServerFailsWithTheConnectTexts)
 {
-    EXPECT_FALSE(m_ftp.Connect(Site(ClosedPort())));
+    EXPECT_FALSE(m_ftp.Connect(Site(sitekeep::test::ClosedPort())));
     EXPECT_EQ(m_ftp.m_status, "Unable to connect to server");
     ASSERT_EQ(m_console.m_entries.size(), 1u);
     EXPECT_EQ(m_console.m_entries[0].text, "Connection failed (Connection timed out)\n");

@@ -85,11 +85,6 @@ TEST_F(RecorderPlayerTest, EachSiteGetsItsOwnLogonTheCommandsOnceAsSiteCommandsA
 
 TEST_F(RecorderPlayerTest, SitesLeftEarlyAreSaidAndPlayGoesOn)
 {
-    int closedPort = 0;
-    {
-        ScriptedFtpServer gone;
-        closedPort = gone.Port();
-    }
     ScriptedFtpServer refusing, breaking, last;
     refusing.Reply("220 Hi").Expect("USER amy").Reply("530 Not you").Silence();
     breaking.Logon("amy", "pw").Expect("SITE WHO").CloseConnection();
@@ -98,7 +93,7 @@ TEST_F(RecorderPlayerTest, SitesLeftEarlyAreSaidAndPlayGoesOn)
     for (ScriptedFtpServer* s : {&refusing, &breaking, &last})
         s->Start();
 
-    PlayReport report = Play({Site("gone", closedPort), Site("refusing", refusing.Port()),
+    PlayReport report = Play({Site("gone", sitekeep::test::ClosedPort()), Site("refusing", refusing.Port()),
                               Site("breaking", breaking.Port()), Site("last", last.Port())},
                              {"WHO", "USERS"});
     EXPECT_TRUE(last.Finish()) << last.Report();

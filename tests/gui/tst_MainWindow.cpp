@@ -1,5 +1,6 @@
 #include "gui/support/ModalScript.h"
 #include "gui/support/Simulator.h"
+#include "gui/support/TempConfig.h"
 #include "gui/support/Widgets.h"
 #include "store/AppSettings.h"
 #include "store/StartPassword.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -48,14 +48,6 @@ QStringList TabTitles(QTabWidget* tabs)
     return titles;
 }
 
-// A port on which nothing listens (taken and given back at once).
-quint16 ClosedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -64,13 +56,9 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
-        m_dir.reset(new QTemporaryDir);
-        m_config = m_dir->path().toStdString() + "/";
+        m_dir.reset(new TempConfig); // no site manager at start unless a test asks for it
+        m_config = m_dir->Path();
         MessageBox::setTestMode(true);
-        AppSettings settings; // no site manager at start unless a test asks for it
-        settings.programDirectory = m_config;
-        settings.startwithsm = 0;
-        settings.SaveSettings();
     }
     void cleanup() { MessageBox::setTestMode(false); }
 
@@ -298,7 +286,7 @@ private slots:
     {
         MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
-        SiteEntry site = sitekeep::test::DemoSite("Nowhere", ClosedPort());
+        SiteEntry site = sitekeep::test::DemoSite("Nowhere", sitekeep::test::ClosedPort());
         QVERIFY(!window.Connections()->ConnectTo(site, false));
         window.UpdateTitle();
         QVERIFY(window.Layout()->ConsolePane()->Text().contains(QStringLiteral("Connection failed")));
@@ -400,7 +388,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TempConfig> m_dir;
     std::string m_config;
 };
 

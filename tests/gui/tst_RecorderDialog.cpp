@@ -1,5 +1,6 @@
 #include "gui/support/ModalScript.h"
 #include "gui/support/Simulator.h"
+#include "gui/support/TempConfig.h"
 #include "gui/support/Widgets.h"
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -59,18 +59,6 @@ void SelectRows(QTreeWidget* list, const QList<int>& rows)
         list->topLevelItem(row)->setSelected(true);
 }
 
-quint16 ClosedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
-SiteEntry SimSite(const std::string& name, quint16 port)
-{
-    return sitekeep::test::DemoSite(name, port);
-}
-
 } // namespace
 
 class TestRecorderDialog : public QObject
@@ -79,16 +67,12 @@ class TestRecorderDialog : public QObject
 private slots:
     void init()
     {
-        m_dir.reset(new QTemporaryDir);
-        m_config = m_dir->path().toStdString() + "/";
+        m_dir.reset(new TempConfig); // no site manager at start unless a test asks for it
+        m_config = m_dir->Path();
         MessageBox::setTestMode(true);
         MessageBox::clearShown();
         FileDialog::setTestMode(true);
         FileDialog::clearAnswers();
-        AppSettings settings;
-        settings.programDirectory = m_config;
-        settings.startwithsm = 0;
-        settings.SaveSettings();
     }
     void cleanup()
     {
@@ -103,14 +87,14 @@ private slots:
         QVERIFY2(sim.Start(), qPrintable(sim.Error()));
         {
             SiteStore store(m_config);
-            store.AddSite(SimSite("Alpha", sim.Port()));
-            store.AddSite(SimSite("Dead", ClosedPort()));
-            store.AddSite(SimSite("Beta", sim.Port()));
+            store.AddSite(sitekeep::test::DemoSite("Alpha", sim.Port()));
+            store.AddSite(sitekeep::test::DemoSite("Dead", sitekeep::test::ClosedPort()));
+            store.AddSite(sitekeep::test::DemoSite("Beta", sim.Port()));
         }
         MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
         window.show();
-        QVERIFY(window.Connections()->ConnectTo(SimSite("Alpha", sim.Port()), false));
+        QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite("Alpha", sim.Port()), false));
         QTabWidget* tabs = window.Layout()->PageTabs();
         QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Command Recorder"));
         RecorderDialog* recorder = window.Recorder();
@@ -161,8 +145,8 @@ private slots:
         QVERIFY2(sim.Start(), qPrintable(sim.Error()));
         AppSettings settings;
         SiteStore store(m_config);
-        store.AddSite(SimSite("Alpha", sim.Port()));
-        store.AddSite(SimSite("Beta", sim.Port()));
+        store.AddSite(sitekeep::test::DemoSite("Alpha", sim.Port()));
+        store.AddSite(sitekeep::test::DemoSite("Beta", sim.Port()));
         ReplyPaneWidget pane;
         RecorderDialog page(settings, store, pane);
         page.show();
@@ -287,8 +271,8 @@ private slots:
     {
         {
             SiteStore store(m_config);
-            store.AddSite(SimSite("Alpha", 21));
-            store.AddSite(SimSite("Beta", 21));
+            store.AddSite(sitekeep::test::DemoSite("Alpha", 21));
+            store.AddSite(sitekeep::test::DemoSite("Beta", 21));
         }
         MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
@@ -296,7 +280,7 @@ private slots:
         SelectRows(siteList, {1});
         ModalScript script;
         script.Add("SiteManagerDialog", [&](QWidget* manager) {
-            window.Connections()->Store().AddSite(SimSite("Gamma", 21));
+            window.Connections()->Store().AddSite(sitekeep::test::DemoSite("Gamma", 21));
             manager->close();
         });
         window.Menus()->Actions().siteManager->trigger();
@@ -307,7 +291,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TempConfig> m_dir;
     std::string m_config;
 };
 
