@@ -44,6 +44,17 @@ void Click(QWidget* parent, const char* name)
 }
 
 // A monospaced face that the machine has, other than the one a test starts from.
+// The object names of the widgets that Tab reaches, in the order it reaches them.
+QStringList TabOrder(QWidget* window)
+{
+    QStringList names;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            names << w->objectName();
+    }
+    return names;
+}
+
 QString SomeFixedFace()
 {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
@@ -119,6 +130,15 @@ private slots:
         auto* password = Child<QLineEdit>(&dialog, "startPasswordEdit");
         QCOMPARE(password->text(), QStringLiteral("0ld"));
         QCOMPARE(password->echoMode(), QLineEdit::Password);
+
+        // The keyboard goes down the misc settings before it reaches the colours.
+        const QStringList order = TabOrder(&dialog);
+        QVERIFY(order.indexOf(QStringLiteral("startWithSiteManagerCheckBox")) <
+                order.indexOf(QStringLiteral("infoTextEdit")));
+        QVERIFY(order.indexOf(QStringLiteral("infoTextEdit")) <
+                order.indexOf(QStringLiteral("serverTextColourButton")));
+        QVERIFY(order.indexOf(QStringLiteral("buttonCaptionEdit1")) <
+                order.indexOf(QStringLiteral("buttonCommandEdit2")));
 
         auto* time = Child<QLineEdit>(&dialog, "updateTimeEdit");
         Click(&dialog, "updateTimeDownButton");

@@ -256,6 +256,7 @@ void RecorderDialog::Play()
     };
     const PlayReport report = RecorderPlayer(m_batch).Play(sites, commands, hooks);
     SetPlaying(false);
+    m_playButton->setFocus();
 
     int played = 0;
     for (const PlayedSite& site : report.sites)

@@ -31,6 +31,8 @@ QCheckBox* Check(const QString& text, const char* name, QWidget* parent)
 GeneralSettings::GeneralSettings(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("generalSettings"));
+    // Built in the order the keyboard reaches them: the misc settings, then the colours and fonts.
+    QGroupBox* misc = BuildMisc();
     auto* looks = new QVBoxLayout;
     looks->addWidget(BuildColours(
         QStringLiteral("Colors"), "colorsGroup",
@@ -55,7 +57,7 @@ GeneralSettings::GeneralSettings(QWidget* parent) : QWidget(parent)
     looks->addStretch();
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(BuildMisc(), 3);
+    layout->addWidget(misc, 3);
     layout->addLayout(looks, 2);
 }
 
