@@ -171,8 +171,7 @@ private slots:
                  qPrintable(seen.join(QLatin1Char('|'))));
         QVERIFY(seen.contains(QStringLiteral("Playing on Alpha: site 1 of 2, command 1 of 4")));
         QCOMPARE(sim.NewCommands(), L({"USER demo", "PASS ********", "SITE WHO", "SITE USERS", "QUIT"}));
-        QCOMPARE(label->text(), QStringLiteral("Stopped. Played on 0 of 2 sites; the red lines in Command Responses "
-                                               "say why not on the others."));
+        QCOMPARE(label->text(), QStringLiteral("Stopped on Alpha (site 1 of 2) before command 3 of 4."));
         QVERIFY(pane.Text().contains(QStringLiteral("Alpha: play stopped")));
         QVERIFY(!page.IsPlaying());
         QVERIFY(Child<QPushButton>(&page, "playButton")->isEnabled());

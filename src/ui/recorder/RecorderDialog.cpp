@@ -13,7 +13,6 @@
 #include "ui/popups/PopupDialog.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -226,6 +225,7 @@ bool RecorderDialog::ShowProgress(const PlayProgress& p)
     else
         text += QStringLiteral(", command %1 of %2").arg(p.command).arg(p.commandCount);
     m_progressLabel->setText(text);
+    m_lastProgress = p;
     // Between two commands: the clicks that waited come through now, Stop among them.
     QCoreApplication::processEvents();
     return !m_stopRequested;
@@ -258,12 +258,27 @@ void RecorderDialog::Play()
     SetPlaying(false);
     m_playButton->setFocus();
 
+    m_progressLabel->setText(Summary(report, static_cast<int>(sites.size())));
+}
+
+QString RecorderDialog::Summary(const PlayReport& report, int siteCount) const
+{
+    if (report.stopped) {
+        const PlayProgress& p = m_lastProgress;
+        const QString where = p.command == 0
+                                  ? QStringLiteral("before logging on")
+                                  : QStringLiteral("before command %1 of %2").arg(p.command).arg(p.commandCount);
+        return QStringLiteral("Stopped on %1 (site %2 of %3) %4.")
+            .arg(ByteText::Decode(p.siteName))
+            .arg(p.site)
+            .arg(p.siteCount)
+            .arg(where);
+    }
     int played = 0;
     for (const PlayedSite& site : report.sites)
         played += site.outcome == PlayedSite::Outcome::Played ? 1 : 0;
-    QString summary = report.stopped ? QStringLiteral("Stopped. ") : QString();
-    summary += QStringLiteral("Played on %1 of %2 sites").arg(played).arg(sites.size());
-    if (played < static_cast<int>(report.sites.size()))
+    QString summary = QStringLiteral("Played on %1 of %2 sites").arg(played).arg(siteCount);
+    if (played < siteCount)
         summary += QStringLiteral("; the red lines in Command Responses say why not on the others");
-    m_progressLabel->setText(summary + QStringLiteral("."));
+    return summary + QStringLiteral(".");
 }

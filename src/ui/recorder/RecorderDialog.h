@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/RecordedCommands.h"
+#include "commands/RecorderPlayer.h"
 #include "net/FtpBatchControl.h"
 #include "ui/AdminPage.h"
 
@@ -9,11 +10,9 @@
 #include <vector>
 
 struct AppSettings;
-struct PlayProgress;
 class ReplyPane;
 class SiteStore;
 class WaitObserver;
-class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -67,6 +66,7 @@ private:
     void Load();
 
     bool ShowProgress(const PlayProgress& progress);
+    QString Summary(const PlayReport& report, int siteCount) const;
     void SetPlaying(bool playing);
 
     AppSettings& m_settings;
@@ -92,6 +92,7 @@ private:
     QCheckBox* m_quitCheckBox = nullptr;
     QLabel* m_progressLabel = nullptr;
 
+    PlayProgress m_lastProgress;
     bool m_playing = false;
     bool m_stopRequested = false;
 };
