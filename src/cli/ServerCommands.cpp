@@ -3,6 +3,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliOutput.h"
 #include "cli/StreamPane.h"
+#include "commands/RecorderPlayer.h"
 #include "net/FtpBatchControl.h"
 #include "net/FtpControl.h"
 
@@ -90,24 +91,31 @@ int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
     batch.SetPane(&pane);
     ctx.Prepare(batch);
     int status = kExitOk;
-    for (const SiteEntry& site : sites) {
-        if (!batch.Connect(site)) {
-            status = std::max(status, ctx.LogOnFailed(site, batch));
-        } else {
-            for (const std::string& command : parsed.Positional()) {
-                if (batch.SendSiteCommand(command, true, false))
-                    continue;
-                if (!batch.m_connected) {
-                    status = ctx.Failed(batch, site.name);
-                    break;
-                }
-                status = std::max(status, static_cast<int>(kExitReply));
-            }
-            batch.Disconnect();
+    RecorderPlayer::Hooks hooks;
+    // Out of time stops play before the next logon or command; the sites that follow would fail the same way.
+    hooks.step = [&](const PlayProgress&) { return !ctx.OutOfTime(); };
+    hooks.siteDone = [&](const PlayedSite& site) {
+        switch (site.outcome) {
+        case PlayedSite::Outcome::Unreachable:
+            ctx.Err() << "sitekeep-cli: cannot log on to " << CliOutput::TerminalText(site.name) << ": "
+                      << CliOutput::TerminalText(site.status) << "\n";
+            status = kExitConnect;
+            break;
+        case PlayedSite::Outcome::Lost:
+            ctx.Err() << "sitekeep-cli: " << CliOutput::TerminalText(site.name) << ": "
+                      << CliOutput::TerminalText(site.status) << "\n";
+            status = kExitConnect;
+            break;
+        case PlayedSite::Outcome::Stopped:
+            status = ctx.Failed(batch, site.name);
+            break;
+        case PlayedSite::Outcome::Played:
+            break;
         }
-        if (ctx.OutOfTime())
-            break; // the sites that follow would fail the same way
-    }
+        if (site.failedReplies > 0)
+            status = std::max(status, static_cast<int>(kExitReply));
+    };
+    RecorderPlayer(batch).Play(sites, parsed.Positional(), hooks);
     return status;
 }
 

@@ -42,4 +42,17 @@ std::string Encode(const QString& text, Encoding shownAs)
     return text.toStdString();
 }
 
+Shown Shown::Of(std::string bytes)
+{
+    Shown shown;
+    shown.text = Decode(bytes, shown.encoding);
+    shown.bytes = std::move(bytes);
+    return shown;
+}
+
+std::string Shown::Read(const QString& edited) const
+{
+    return edited == text ? bytes : Encode(edited, encoding);
+}
+
 } // namespace ByteText

@@ -29,4 +29,16 @@ QString ShowControls(QString text);
 // character fits, else UTF-8 (what is typed goes out as UTF-8).
 std::string Encode(const QString& text, Encoding shownAs);
 
+// Stored bytes as an edit shows them, and the bytes an edit gives back: the very bytes it was given
+// while its text is unchanged, else the text encoded as it was shown.
+struct Shown
+{
+    QString text;
+    std::string bytes;
+    Encoding encoding = Encoding::Utf8;
+
+    static Shown Of(std::string bytes);
+    std::string Read(const QString& edited) const;
+};
+
 } // namespace ByteText

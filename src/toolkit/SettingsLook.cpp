@@ -3,6 +3,7 @@
 #include "store/FontDescription.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
@@ -17,14 +18,27 @@ QColor Colour(uint32_t colour)
                   static_cast<int>((colour >> 16) & 0xFFu));
 }
 
+uint32_t ColourValue(const QColor& colour)
+{
+    return static_cast<uint32_t>(colour.red()) | (static_cast<uint32_t>(colour.green()) << 8) |
+           (static_cast<uint32_t>(colour.blue()) << 16);
+}
+
+namespace {
+
+constexpr uint8_t kFixedPitch = 1;
+constexpr uint8_t kVariablePitch = 2;
+constexpr uint8_t kPitchMask = 0x03;
+
+} // namespace
+
 QFont Font(const FontDescription& description)
 {
-    constexpr uint8_t kFixedPitch = 1;
     const QString face = QString::fromUtf8(description.faceName);
     QFont font;
     if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive))
         font = QFont(face);
-    else if ((description.pitchAndFamily & 0x03u) == kFixedPitch)
+    else if ((description.pitchAndFamily & kPitchMask) == kFixedPitch)
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     else
         font = QGuiApplication::font();
@@ -36,6 +50,21 @@ QFont Font(const FontDescription& description)
     font.setUnderline(description.underline != 0);
     font.setStrikeOut(description.strikeOut != 0);
     return font;
+}
+
+FontDescription Description(const QFont& font, const FontDescription& base)
+{
+    const QFontInfo info(font);
+    FontDescription description = base;
+    description.height = -info.pixelSize();
+    description.weight = font.weight();
+    description.italic = font.italic() ? 1 : 0;
+    description.underline = font.underline() ? 1 : 0;
+    description.strikeOut = font.strikeOut() ? 1 : 0;
+    description.faceName = font.family().toStdString();
+    const uint8_t pitch = info.fixedPitch() ? kFixedPitch : kVariablePitch;
+    description.pitchAndFamily = static_cast<uint8_t>((base.pitchAndFamily & ~kPitchMask) | pitch);
+    return description;
 }
 
 void SetEditColours(QWidget* edit, uint32_t text, uint32_t background)

@@ -27,7 +27,9 @@ void ConnectionManager::SetListRefresher(sitekeep::Daemon daemonType, ListRefres
 bool ConnectionManager::OpenSiteManager()
 {
     SiteManagerDialog dialog(m_store, m_window);
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    emit sitesChanged();
+    if (result != QDialog::Accepted)
         return m_ftp.m_connected;
     return ConnectTo(dialog.ConnectEntry(), dialog.AntiIdle());
 }

@@ -53,6 +53,8 @@ public:
     const SiteEntry& ConnectedSite() const { return m_connectedSite; }
 
 signals:
+    // The site manager has closed: the stored sites may have changed.
+    void sitesChanged();
     // After a connect completed with the pages shown: the browser lists the remote directory.
     void connected();
     // After a disconnect, a lost connection, or a connect that failed: the browser empties its list

@@ -18,6 +18,8 @@
 #include "ui/PasswordDialog.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
+#include "ui/recorder/RecorderDialog.h"
+#include "ui/settings/SettingsDialog.h"
 #include "ui/update/UpdateChecker.h"
 #include "update/MessagePage.h"
 
@@ -106,6 +108,7 @@ bool MainWindow::Initialise()
         m_pageTabs->FillPages(users, groups, daemonType);
     };
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
+    AddRecorderAndSettings();
 
     if (m_settings.settingsUnreadable) {
         m_layout->ConsolePane()->Append("The settings file " + m_settings.SettingsPath() +
@@ -154,8 +157,31 @@ void MainWindow::ConnectMenus()
     connect(a.checkPublicMessages, &QAction::triggered, this,
             [this] { m_updates->ShowPublicMessages(true, true, std::string(sitekeep::update::kNoMessageCheck)); });
     connect(a.downloadLatest, &QAction::triggered, m_updates, &UpdateChecker::OpenLatestPage);
-    // Its window comes with later work; until then the item is shown but cannot be chosen.
-    a.settings->setEnabled(false);
+}
+
+void MainWindow::AddRecorderAndSettings()
+{
+    m_recorder = new RecorderDialog(m_settings, m_connections->Store(), *m_layout->ConsolePane(), this);
+    m_ftp.SetRecorder(&m_recorder->Commands());
+    for (sitekeep::Daemon type : {sitekeep::Daemon::GlFtpd, sitekeep::Daemon::RaidenFtpd, sitekeep::Daemon::IoFtpd})
+        m_pageTabs->AddPage(type, QStringLiteral("Command Recorder"), m_recorder, true);
+    connect(m_connections, &ConnectionManager::sitesChanged, m_recorder, &RecorderDialog::FillSites);
+    QAction* settings = m_menus->Actions().settings;
+    settings->setEnabled(true);
+    connect(settings, &QAction::triggered, this, &MainWindow::OpenSettings);
+}
+
+void MainWindow::OpenSettings()
+{
+    SettingsDialog dialog(m_settings, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_console->ApplySettings();
+    m_pageTabs->ReapplySettings();
+    m_ticker->ResetAntiIdle();
+    m_ticker->UpdateInfo();
+    UpdateTitle();
+    emit settingsChanged();
 }
 
 void MainWindow::UpdateTitle()

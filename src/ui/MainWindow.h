@@ -16,6 +16,7 @@ class MainTicker;
 class MainTray;
 class PageTabs;
 class UpdateChecker;
+class RecorderDialog;
 class WaitObserver;
 
 // The program's one window. It owns the settings, the control connection, the local clock, the
@@ -46,6 +47,8 @@ public:
     MainConsole* Console() const { return m_console; }
     // The version, download and message checks of the Help menu.
     UpdateChecker* Updates() const { return m_updates; }
+    // The "Command Recorder" page (exists after Initialise).
+    RecorderDialog* Recorder() const { return m_recorder; }
 
     void UpdateTitle();
 
@@ -56,10 +59,15 @@ public:
     void Exit();
     void LaunchOnlineMonitor();
     void About();
+    // The settings window; after OK the console, the pages and the timer take the new settings.
+    void OpenSettings();
 
 signals:
     // Closing: the browser and other lists read their column widths back into the settings now.
     void shuttingDown();
+    // The settings window closed with OK and the window has taken the new settings (the browser
+    // follows "browsergrid").
+    void settingsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +75,7 @@ protected:
 
 private:
     void ConnectMenus();
+    void AddRecorderAndSettings();
     bool CheckStartPassword();
     void RestorePlacement();
     void Shutdown();
@@ -87,6 +96,7 @@ private:
     ConnectionManager* m_connections = nullptr;
     MainConsole* m_console = nullptr;
     UpdateChecker* m_updates = nullptr;
+    RecorderDialog* m_recorder = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;
 };

@@ -11,11 +11,14 @@ PageTabs::PageTabs(QTabWidget* strip, QObject* parent) : QObject(parent), m_stri
     connect(m_strip, &QTabWidget::currentChanged, this, &PageTabs::OnTabChanged);
 }
 
-void PageTabs::AddPage(sitekeep::Daemon daemonType, const QString& title, QWidget* page)
+void PageTabs::AddPage(sitekeep::Daemon daemonType, const QString& title, QWidget* page, bool last)
 {
     page->hide();
     page->setParent(m_strip);
-    m_pages[daemonType].push_back(Entry{title, page});
+    std::vector<Entry>& entries = m_pages[daemonType];
+    auto at =
+        last ? entries.end() : std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.last; });
+    entries.insert(at, Entry{title, page, last});
 }
 
 void PageTabs::ShowPagesFor(sitekeep::Daemon daemonType)

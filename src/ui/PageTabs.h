@@ -22,8 +22,9 @@ public:
     explicit PageTabs(QTabWidget* strip, QObject* parent = nullptr);
 
     // Adds a page to the tab list of daemonType. The page stays hidden
-    // until ShowPagesFor. A page may also implement AdminPage.
-    void AddPage(sitekeep::Daemon daemonType, const QString& title, QWidget* page);
+    // until ShowPagesFor. A page may also implement AdminPage. A page added as last (the command
+    // recorder) stays behind every page added later, whatever the order of the calls.
+    void AddPage(sitekeep::Daemon daemonType, const QString& title, QWidget* page, bool last = false);
 
     void ShowPagesFor(sitekeep::Daemon daemonType);
     void HidePages();
@@ -47,6 +48,7 @@ private:
     {
         QString title;
         QWidget* page;
+        bool last = false;
     };
 
     void OnTabChanged(int index);

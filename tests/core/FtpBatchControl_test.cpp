@@ -101,13 +101,8 @@ TEST_F(FtpBatchControlTest, FailedConnectsShowTheirRedLines)
     EXPECT_TRUE(refusing.Finish()) << refusing.Report(); // channel closed at once
     EXPECT_FALSE(m_batch.SendSiteCommand("WHO", true, true));
 
-    int port = 0;
-    {
-        ScriptedFtpServer gone;
-        port = gone.Port();
-    }
     m_pane.Clear();
-    EXPECT_FALSE(m_batch.Connect(Site("beta", port, "amy")));
+    EXPECT_FALSE(m_batch.Connect(Site("beta", sitekeep::test::ClosedPort(), "amy")));
     EXPECT_EQ(m_batch.m_status, "Unable to connect to server");
     EXPECT_EQ(m_pane.Text(), "Connection failed (Connection timed out)\n");
 }

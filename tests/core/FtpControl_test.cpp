@@ -35,17 +35,6 @@ SiteEntry Site(int port, const std::string& ftpd = "glFTPD", const std::string& 
     return site;
 }
 
-// A port on loopback where nothing listens.
-int ClosedPort()
-{
-    int port = 0;
-    {
-        ScriptedFtpServer probe;
-        port = probe.Port();
-    }
-    return port;
-}
-
 // A connection of a test's own, with a console pane, its session and a count of the losses reported.
 struct Watched
 {
@@ -319,7 +308,7 @@ TEST_F(FtpControlTest, DisconnectQuitsClearsThePanesAndStopsTheCounters)
 
 TEST_F(FtpControlTest, UnreachableServerFailsWithTheConnectTexts)
 {
-    EXPECT_FALSE(m_ftp.Connect(Site(ClosedPort())));
+    EXPECT_FALSE(m_ftp.Connect(Site(sitekeep::test::ClosedPort())));
     EXPECT_EQ(m_ftp.m_status, "Unable to connect to server");
     ASSERT_EQ(m_console.m_entries.size(), 1u);
     EXPECT_EQ(m_console.m_entries[0].text, "Connection failed (Connection timed out)\n");

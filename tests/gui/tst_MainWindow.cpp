@@ -1,5 +1,6 @@
 #include "gui/support/ModalScript.h"
 #include "gui/support/Simulator.h"
+#include "gui/support/TempConfig.h"
 #include "gui/support/Widgets.h"
 #include "store/AppSettings.h"
 #include "store/StartPassword.h"
@@ -31,8 +32,6 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -63,14 +62,6 @@ void ShowConnected(MainWindow& window, sitekeep::test::ScriptedFtpServer& server
     QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite(siteName, server.Port()), false));
 }
 
-// A port on which nothing listens (taken and given back at once).
-quint16 ClosedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -79,13 +70,9 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
-        m_dir.reset(new QTemporaryDir);
-        m_config = m_dir->path().toStdString() + "/";
+        m_dir.reset(new TempConfig); // no site manager at start unless a test asks for it
+        m_config = m_dir->Path();
         MessageBox::setTestMode(true);
-        AppSettings settings; // no site manager at start unless a test asks for it
-        settings.programDirectory = m_config;
-        settings.startwithsm = 0;
-        settings.SaveSettings();
     }
     void cleanup() { MessageBox::setTestMode(false); }
 
@@ -260,7 +247,8 @@ private slots:
         QCOMPARE(window.Ftp().m_daemonType, sitekeep::Daemon::GlFtpd);
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Demo ][ Version: 0.9 ]"));
         QCOMPARE(TabTitles(window.Layout()->PageTabs()),
-                 (QStringList{QStringLiteral("User functions"), QStringLiteral("Group functions")}));
+                 (QStringList{QStringLiteral("User functions"), QStringLiteral("Group functions"),
+                              QStringLiteral("Command Recorder")}));
         QCOMPARE(refreshed, (QList<QList<bool>>{{true, true, false}}));
         QCOMPARE(window.Connections()->ConnectedSite().name, std::string("Demo"));
         QVERIFY(window.Layout()->ConsolePane()->Text().contains(QStringLiteral("230")));
@@ -312,7 +300,7 @@ private slots:
     {
         MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
-        SiteEntry site = sitekeep::test::DemoSite("Nowhere", ClosedPort());
+        SiteEntry site = sitekeep::test::DemoSite("Nowhere", sitekeep::test::ClosedPort());
         QVERIFY(!window.Connections()->ConnectTo(site, false));
         window.UpdateTitle();
         QVERIFY(window.Layout()->ConsolePane()->Text().contains(QStringLiteral("Connection failed")));
@@ -519,7 +507,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TempConfig> m_dir;
     std::string m_config;
 };
 

@@ -33,7 +33,7 @@ QLineEdit* SiteFieldsWidget::AddEdit(const char* objectName, const QString& labe
 {
     QLineEdit* edit = NamedWidgets::Edit(objectName, this);
     m_form->addRow(label, edit);
-    m_fields.push_back({edit, member, {}, {}});
+    m_fields.push_back({edit, member, {}});
     return edit;
 }
 
@@ -54,9 +54,8 @@ void SiteFieldsWidget::show(const SiteEntry& site)
 {
     m_shown = site;
     for (TextField& field : m_fields) {
-        field.bytes = site.*field.member;
-        field.shown = ByteText::Decode(field.bytes, field.encoding);
-        field.edit->setText(field.shown);
+        field.shown = ByteText::Shown::Of(site.*field.member);
+        field.edit->setText(field.shown.text);
     }
     m_daemonCombo->SetDaemon(site.ftpd);
     if (m_antiIdleCheckBox) {
@@ -69,8 +68,7 @@ SiteEntry SiteFieldsWidget::read() const
 {
     SiteEntry site = m_shown;
     for (const TextField& field : m_fields) {
-        const QString text = field.edit->text();
-        site.*field.member = text == field.shown ? field.bytes : ByteText::Encode(text, field.encoding);
+        site.*field.member = field.shown.Read(field.edit->text());
     }
     site.ftpd = m_daemonCombo->Daemon(); // empty while none is chosen
     if (m_antiIdleCheckBox) {

@@ -49,9 +49,7 @@ private:
     {
         QLineEdit* edit;
         std::string SiteEntry::*member;
-        QString shown;
-        std::string bytes;
-        ByteText::Encoding encoding = ByteText::Encoding::Utf8;
+        ByteText::Shown shown;
     };
 
     QLineEdit* AddEdit(const char* objectName, const QString& label, std::string SiteEntry::*member);

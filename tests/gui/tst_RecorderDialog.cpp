@@ -1,0 +1,297 @@
+#include "gui/support/ModalScript.h"
+#include "gui/support/Simulator.h"
+#include "gui/support/TempConfig.h"
+#include "gui/support/Widgets.h"
+#include "store/AppSettings.h"
+#include "store/SiteStore.h"
+#include "support/SampleSites.h"
+#include "toolkit/FileDialog.h"
+#include "toolkit/MessageBox.h"
+#include "ui/ConnectionManager.h"
+#include "ui/MainLayout.h"
+#include "ui/MainMenus.h"
+#include "ui/MainWindow.h"
+#include "ui/console/CommandConsole.h"
+#include "ui/console/MainConsole.h"
+#include "ui/console/ReplyPaneWidget.h"
+#include "ui/recorder/RecorderDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QStringList Rows(QTreeWidget* list, int column = 0)
+{
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << list->topLevelItem(i)->text(column);
+    return rows;
+}
+
+QStringList L(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list << QLatin1String(text);
+    return list;
+}
+
+int SelectedRow(QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+}
+
+void SelectRows(QTreeWidget* list, const QList<int>& rows)
+{
+    list->clearSelection();
+    for (int row : rows)
+        list->topLevelItem(row)->setSelected(true);
+}
+
+} // namespace
+
+class TestRecorderDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir.reset(new TempConfig); // no site manager at start unless a test asks for it
+        m_config = m_dir->Path();
+        MessageBox::setTestMode(true);
+        MessageBox::clearShown();
+        FileDialog::setTestMode(true);
+        FileDialog::clearAnswers();
+    }
+    void cleanup()
+    {
+        MessageBox::setTestMode(false);
+        FileDialog::setTestMode(false);
+    }
+
+    void recordsConsoleAndPageCommandsAndPlaysThemSiteAfterSite()
+    {
+        Simulator sim;
+        sim.RecordCommands();
+        QVERIFY2(sim.Start(), qPrintable(sim.Error()));
+        {
+            SiteStore store(m_config);
+            store.AddSite(sitekeep::test::DemoSite("Alpha", sim.Port()));
+            store.AddSite(sitekeep::test::DemoSite("Dead", sitekeep::test::ClosedPort()));
+            store.AddSite(sitekeep::test::DemoSite("Beta", sim.Port()));
+        }
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        window.show();
+        QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite("Alpha", sim.Port()), false));
+        QTabWidget* tabs = window.Layout()->PageTabs();
+        QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Command Recorder"));
+        RecorderDialog* recorder = window.Recorder();
+        tabs->setCurrentWidget(recorder);
+        auto* commandList = Child<QTreeWidget>(recorder, "commandList");
+        auto* siteList = Child<QTreeWidget>(recorder, "siteList");
+        QCOMPARE(Rows(siteList, 1), L({"Alpha", "Dead", "Beta"}));
+
+        Child<QCheckBox>(recorder, "recordCheckBox")->click();
+        QComboBox* line = window.Layout()->CommandLine();
+        line->setEditText(QStringLiteral("who"));
+        window.Console()->Console().SendTypedCommand();             // typed in the console
+        window.Ftp().SendSiteCommand("SITE USER bob", true, false); // sent by a page
+        window.Ftp().SendSiteCommand("CHPASS bob n3wpass", true, false);
+        window.Ftp().SendSiteCommandUnrecorded("GROUPS", true, false); // a page's own query
+        Child<QCheckBox>(recorder, "recordCheckBox")->click();
+        window.Ftp().SendSiteCommand("WHO", true, false); // recording is off again
+        QCOMPARE(Rows(commandList), L({"SITE who", "SITE USER bob", "SITE CHPASS bob ********"}));
+        QCOMPARE(recorder->Commands().Commands().back(), std::string("SITE CHPASS bob n3wpass"));
+        recorder->Commands().Delete(2); // the simulator would take the new password
+        sim.NewCommands();
+
+        SelectRows(siteList, {2, 1, 0});
+        Child<QPushButton>(recorder, "playButton")->click();
+
+        // One session per reachable site, in list order, each with its own logon and QUIT, and each
+        // recorded command with one "SITE ".
+        const QStringList session = L({"USER demo", "PASS ********", "SITE who", "SITE USER bob", "QUIT"});
+        QCOMPARE(sim.NewCommands(), session + session);
+        const QString pane = window.Layout()->ConsolePane()->Text();
+        QVERIFY2(pane.contains(QStringLiteral("Alpha: 230")), qPrintable(pane));
+        QVERIFY(pane.indexOf(QStringLiteral("Dead: not played, could not log on")) >
+                pane.indexOf(QStringLiteral("Alpha: 221")));
+        QVERIFY(pane.indexOf(QStringLiteral("Beta: 230")) > pane.indexOf(QStringLiteral("Dead: not played")));
+        QCOMPARE(Child<QLabel>(recorder, "progressLabel")->text(),
+                 QStringLiteral("Played on 2 of 3 sites; the red lines in Command Responses say why not on the "
+                                "others."));
+        // The main connection stayed as it was.
+        QVERIFY(window.Ftp().m_connected);
+        QVERIFY(window.Ftp().SendSiteCommand("WHO", true, false));
+    }
+
+    void stopIsReadBetweenTwoCommandsWhileTheWindowPaints()
+    {
+        Simulator sim(QStringLiteral("glftpd"), QStringLiteral("demo:demo"),
+                      {QStringLiteral("--latency"), QStringLiteral("250")});
+        sim.RecordCommands();
+        QVERIFY2(sim.Start(), qPrintable(sim.Error()));
+        AppSettings settings;
+        SiteStore store(m_config);
+        store.AddSite(sitekeep::test::DemoSite("Alpha", sim.Port()));
+        store.AddSite(sitekeep::test::DemoSite("Beta", sim.Port()));
+        ReplyPaneWidget pane;
+        RecorderDialog page(settings, store, pane);
+        page.show();
+        page.Commands().Replace({"WHO", "USERS", "GROUPS", "SWHO"});
+        SelectRows(Child<QTreeWidget>(&page, "siteList"), {0, 1});
+        auto* label = Child<QLabel>(&page, "progressLabel");
+        auto* stop = Child<QPushButton>(&page, "stopButton");
+
+        QStringList seen;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            seen << label->text();
+            // The operator presses Stop while the second command waits for its reply.
+            if (label->text().endsWith(QStringLiteral("command 2 of 4")) && page.Batch().IsBusy() && stop->isEnabled())
+                QTest::mouseClick(stop, Qt::LeftButton);
+        });
+        sampler.start(40);
+        page.Play();
+        sampler.stop();
+
+        // The timer ran while replies were awaited: the window kept serving its events.
+        QVERIFY2(seen.contains(QStringLiteral("Playing on Alpha: site 1 of 2, logging on")),
+                 qPrintable(seen.join(QLatin1Char('|'))));
+        QVERIFY(seen.contains(QStringLiteral("Playing on Alpha: site 1 of 2, command 1 of 4")));
+        QCOMPARE(sim.NewCommands(), L({"USER demo", "PASS ********", "SITE WHO", "SITE USERS", "QUIT"}));
+        QCOMPARE(label->text(), QStringLiteral("Stopped on Alpha (site 1 of 2) before command 3 of 4."));
+        QVERIFY(pane.Text().contains(QStringLiteral("Alpha: play stopped")));
+        QVERIFY(!page.IsPlaying());
+        QVERIFY(Child<QPushButton>(&page, "playButton")->isEnabled());
+        QVERIFY(!stop->isEnabled());
+    }
+
+    void editingSavingAndLoadingTheList()
+    {
+        AppSettings settings;
+        SiteStore store(m_config);
+        ReplyPaneWidget pane;
+        RecorderDialog page(settings, store, pane);
+        page.show();
+        auto* list = Child<QTreeWidget>(&page, "commandList");
+        auto* add = Child<QPushButton>(&page, "addButton");
+        auto* up = Child<QToolButton>(&page, "moveUpButton");
+        auto* down = Child<QToolButton>(&page, "moveDownButton");
+
+        ModalScript script;
+        for (const char* typed : {"SITE WHO", "USERS", "", "GROUPS"}) {
+            script.Add("PopupDialog", [typed](QWidget* popup) {
+                QCOMPARE(popup->windowTitle(), QStringLiteral("Command"));
+                ModalScript::Type(popup, "inputEdit", QLatin1String(typed));
+                ModalScript::Click(popup, "okButton");
+            });
+            add->click();
+        }
+        script.Add("PopupDialog", [](QWidget* popup) {
+            ModalScript::Type(popup, "inputEdit", QStringLiteral("DELUSER bob"));
+            ModalScript::Click(popup, "cancelButton");
+        });
+        add->click();
+        QCOMPARE(script.Answered(), 5);
+        QCOMPARE(Rows(list), L({"SITE WHO", "USERS", "GROUPS"}));
+        QCOMPARE(SelectedRow(list), 2); // the added command is selected
+
+        // The moved command stays selected; at either end the arrows do nothing.
+        down->click();
+        QCOMPARE(Rows(list), L({"SITE WHO", "USERS", "GROUPS"}));
+        up->click();
+        up->click();
+        QCOMPARE(Rows(list), L({"GROUPS", "SITE WHO", "USERS"}));
+        QCOMPARE(SelectedRow(list), 0);
+        up->click();
+        QCOMPARE(Rows(list), L({"GROUPS", "SITE WHO", "USERS"}));
+        down->click();
+        QCOMPARE(Rows(list), L({"SITE WHO", "GROUPS", "USERS"}));
+        QCOMPARE(SelectedRow(list), 1);
+        list->clearSelection();
+        down->click();
+        QCOMPARE(Rows(list), L({"SITE WHO", "GROUPS", "USERS"}));
+
+        const QString path = QString::fromStdString(m_config + "routine.txt");
+        FileDialog::setNextAnswer(path);
+        Child<QPushButton>(&page, "saveButton")->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("SITE WHO\nGROUPS\nUSERS\n"));
+        file.close();
+
+        SelectRows(list, {1});
+        page.activateWindow(); // the popups had the focus
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(Rows(list), L({"SITE WHO", "USERS"}));
+        // Loading over a list asks first; No keeps the list.
+        FileDialog::setNextAnswer(path);
+        MessageBox::setNextAnswer(QMessageBox::No);
+        Child<QPushButton>(&page, "loadButton")->click();
+        QCOMPARE(Rows(list), L({"SITE WHO", "USERS"}));
+        Child<QPushButton>(&page, "clearAllButton")->click();
+        QCOMPARE(list->topLevelItemCount(), 0);
+        MessageBox::clearShown();
+        FileDialog::setNextAnswer(path);
+        Child<QPushButton>(&page, "loadButton")->click();
+        QCOMPARE(Rows(list), L({"SITE WHO", "GROUPS", "USERS"}));
+        QVERIFY(MessageBox::shown().isEmpty()); // nothing to replace, nothing asked
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("WHO\nSITE KICK bob\x1b[2J\n");
+        file.close();
+        FileDialog::setNextAnswer(path);
+        Child<QPushButton>(&page, "loadButton")->click();
+        QVERIFY(MessageBox::lastShown().text.contains(QStringLiteral("Line 2 holds a control character")));
+        QCOMPARE(Rows(list), L({"SITE WHO", "GROUPS", "USERS"}));
+
+        // Play needs commands and a site.
+        MessageBox::clearShown();
+        Child<QPushButton>(&page, "playButton")->click();
+        QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Select the sites to play the commands on."));
+    }
+
+    void sitesListFollowsTheSiteManager()
+    {
+        {
+            SiteStore store(m_config);
+            store.AddSite(sitekeep::test::DemoSite("Alpha", 21));
+            store.AddSite(sitekeep::test::DemoSite("Beta", 21));
+        }
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        auto* siteList = Child<QTreeWidget>(window.Recorder(), "siteList");
+        SelectRows(siteList, {1});
+        ModalScript script;
+        script.Add("SiteManagerDialog", [&](QWidget* manager) {
+            window.Connections()->Store().AddSite(sitekeep::test::DemoSite("Gamma", 21));
+            manager->close();
+        });
+        window.Menus()->Actions().siteManager->trigger();
+        QCOMPARE(script.Answered(), 1);
+        QCOMPARE(Rows(siteList, 1), L({"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(Rows(siteList, 0), L({"0", "1", "2"}));
+        QCOMPARE(SelectedRow(siteList), 1);
+    }
+
+private:
+    std::unique_ptr<TempConfig> m_dir;
+    std::string m_config;
+};
+
+QTEST_MAIN(TestRecorderDialog)
+#include "tst_RecorderDialog.moc"
