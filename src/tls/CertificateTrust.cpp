@@ -2,6 +2,20 @@
 
 namespace sitekeep::tls {
 
+std::string DescribeQuestion(const TrustQuestion& question)
+{
+    const Certificate& c = question.certificate;
+    std::string text = "Server: " + question.endpoint + "\n";
+    text += "Subject: " + c.subject + "\n";
+    text += "Issuer: " + c.issuer + "\n";
+    text += "Valid from: " + c.notBefore + "\n";
+    text += "Valid until: " + c.notAfter + "\n";
+    text += "SHA-256: " + c.fingerprint + "\n";
+    if (!question.previousFingerprint.empty())
+        text += "Trusted before: SHA-256 " + question.previousFingerprint + "\n";
+    return text;
+}
+
 CertificateTrust::CertificateTrust(std::string configDirectory) : m_store(std::move(configDirectory)) {}
 
 bool CertificateTrust::Accept(const std::string& endpoint, const Certificate& certificate, bool verifiedByCa,

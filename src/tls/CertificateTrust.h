@@ -27,6 +27,10 @@ struct TrustQuestion
     std::string previousFingerprint;
 };
 
+// The question in words, one item a line: the server, subject, issuer, validity, the SHA-256
+// fingerprint and, for a changed certificate, the one trusted before.
+std::string DescribeQuestion(const TrustQuestion& question);
+
 using TrustPrompt = std::function<TrustAnswer(const TrustQuestion&)>;
 
 // Trust on first use. A certificate is accepted without a question when it verifies against the
