@@ -315,8 +315,18 @@ bool FtpConnection::SecureChannel(const std::string& host, int port)
         return RefuseLogon(std::string(kAuthRefused) + " (" + m_status + ")");
     if (!m_tlsContext)
         m_tlsContext = std::make_unique<sitekeep::tls::TlsContext>();
-    if (m_channel.StartTls(*m_tlsContext, host) != FtpChannel::Status::Ok)
+    switch (m_channel.StartTls(*m_tlsContext, host)) {
+    case FtpChannel::Status::Ok:
+        break;
+    case FtpChannel::Status::Stopped:
+        return RefuseLogon(kStopped);
+    case FtpChannel::Status::OutOfTime:
+        return RefuseLogon(kOutOfTime);
+    case FtpChannel::Status::TimedOut:
+        return RefuseLogon("Connection failed (TLS: the server did not answer the handshake)");
+    default:
         return RefuseLogon("Connection failed (" + m_channel.ErrorText() + ")");
+    }
     const sitekeep::tls::TlsStream& tls = *m_channel.Tls();
     const std::string endpoint = sitekeep::tls::Endpoint(host, port);
     std::string refusal;

@@ -132,9 +132,11 @@ TlsIo TlsStream::Result(int ret)
         return TlsIo::Closed;
     case SSL_ERROR_SYSCALL:
         if (ERR_peek_error() == 0) {
-            // The peer closed or reset the connection below TLS.
-            m_error = errno != 0 ? std::strerror(errno) : "the server closed the connection";
-            return ret == 0 && errno == 0 ? TlsIo::Closed : TlsIo::Failed;
+            // The peer closed (no errno) or reset the connection below TLS.
+            if (errno == 0)
+                return TlsIo::Closed;
+            m_error = std::strerror(errno);
+            return TlsIo::Failed;
         }
         break;
     default:
