@@ -1,5 +1,6 @@
 #include "toolkit/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QQueue>
 
@@ -40,6 +41,21 @@ QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
 MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& caption, const QString& text,
                                     Buttons buttons, Button defaultButton)
 {
+    return ask(parent, icon, caption, text, buttons, defaultButton, {});
+}
+
+MessageBox::Button MessageBox::withTexts(QWidget* parent, Icon icon, const QString& caption, const QString& text,
+                                         const ButtonTexts& buttons, Button defaultButton)
+{
+    Buttons standard;
+    for (const auto& [button, label] : buttons)
+        standard |= button;
+    return ask(parent, icon, caption, text, standard, defaultButton, buttons);
+}
+
+MessageBox::Button MessageBox::ask(QWidget* parent, Icon icon, const QString& caption, const QString& text,
+                                   Buttons buttons, Button defaultButton, const ButtonTexts& texts)
+{
     const QString title = caption.isEmpty() ? QStringLiteral("Tarn Sitekeep") : caption;
     Hook& h = hook();
     if (h.testMode) {
@@ -51,6 +67,9 @@ MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& c
 
     QMessageBox box(toQtIcon(icon), title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    for (const auto& [button, label] : texts)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(label);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     const int result = box.exec();
