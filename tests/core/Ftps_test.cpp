@@ -1,6 +1,7 @@
 // Explicit FTP over TLS against the simulator serving TLS only: logon, SITE commands, protected
 // listings and downloads in both data modes (the simulator refuses a data connection that does not
 // resume the control session), and the trust decisions.
+#include "net/FtpBatchControl.h"
 #include "net/FtpControl.h"
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
@@ -181,6 +182,21 @@ TEST_F(FtpsTest, ChangedCertificateIsRefusedNamingBothFingerprints)
     m_answer = TrustAnswer::Always;
     EXPECT_TRUE(m_ftp.Connect(TlsSite(changed.Port()))) << m_console.Text();
     EXPECT_EQ(sitekeep::tls::Sha256Fingerprint(*m_trust.Store().Find(endpoint)), secondFingerprint);
+}
+
+TEST_F(FtpsTest, BatchConnectionLogsOnProtected)
+{
+    FtpBatchControl batch;
+    CapturePane pane;
+    batch.SetOwner(&m_settings);
+    batch.SetPane(&pane);
+    batch.SetCertificateTrust(&m_trust);
+    batch.SetTimeouts(5s, 5s);
+    ASSERT_TRUE(batch.Connect(TlsSite(s_sim->Port()))) << batch.m_status;
+    EXPECT_TRUE(batch.IsSecure());
+    EXPECT_TRUE(batch.SendSiteCommand("WHO", true, false)) << batch.m_status;
+    batch.Disconnect();
+    EXPECT_EQ(m_questions.size(), 1u);
 }
 
 TEST(FtpsRefusalTest, AuthRefusedAndPlainLogonToTlsOnlySite)
