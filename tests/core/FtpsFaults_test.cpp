@@ -28,15 +28,6 @@ SiteEntry SecureSite(int port)
     return site;
 }
 
-std::string Failures(const CapturePane& pane)
-{
-    std::string text;
-    for (const auto& entry : pane.m_entries)
-        if (entry.role == PaneRole::Failure)
-            text += entry.text;
-    return text;
-}
-
 TEST(FtpsFaults, BrokenHandshakesEndTheLogon)
 {
     struct Case
@@ -69,7 +60,8 @@ TEST(FtpsFaults, BrokenHandshakesEndTheLogon)
         EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
         EXPECT_FALSE(ftp.m_connected);
         EXPECT_EQ(ftp.m_siteName, FtpControl::kNoSiteName);
-        EXPECT_NE(Failures(console).find(c.failure), std::string::npos) << Failures(console);
+        EXPECT_NE(console.Text(PaneRole::Failure).find(c.failure), std::string::npos)
+            << console.Text(PaneRole::Failure);
         // No logon went out after the failed handshake, in clear or otherwise.
         for (const std::string& command : server.Commands())
             EXPECT_EQ(command.find("USER"), std::string::npos) << command;
@@ -86,7 +78,8 @@ TEST(FtpsFaults, AuthRefusalIsNoPlainFallBack)
     ftp.SetConsolePane(&console);
     ftp.SetTimeouts(2s, 2s);
     EXPECT_FALSE(ftp.Connect(SecureSite(server.Port())));
-    EXPECT_EQ(Failures(console), std::string(FtpConnection::kAuthRefused) + " (502 AUTH not supported here)\n");
+    EXPECT_EQ(console.Text(PaneRole::Failure),
+              std::string(FtpConnection::kAuthRefused) + " (502 AUTH not supported here)\n");
     EXPECT_TRUE(server.Finish()) << server.Report();
     EXPECT_EQ(server.Commands().size(), 1u);
 }
@@ -113,7 +106,7 @@ TEST(FtpsFaults, RecordsSplitInSmallPiecesAreReadWhole)
     ftp.m_passive = true;
     EXPECT_TRUE(ftp.ListDirectory(true)) << ftp.m_status;
     ftp.Disconnect();
-    EXPECT_EQ(Failures(console), "");
+    EXPECT_EQ(console.Text(PaneRole::Failure), "");
 }
 
 } // namespace

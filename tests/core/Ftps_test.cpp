@@ -28,15 +28,6 @@ using sitekeep::tls::TrustQuestion;
 
 namespace {
 
-std::string Failures(const CapturePane& pane)
-{
-    std::string text;
-    for (const auto& entry : pane.m_entries)
-        if (entry.role == PaneRole::Failure)
-            text += entry.text;
-    return text;
-}
-
 class FtpsTest : public ::testing::Test
 {
 protected:
@@ -108,7 +99,7 @@ TEST_F(FtpsTest, LogsOnProtectedAndTransfersInBothModes)
     EXPECT_LT(at("PASS ********"), at("PBSZ 0"));
     EXPECT_LT(at("PBSZ 0"), at("PROT P"));
     EXPECT_LT(at("PROT P"), static_cast<long>(record.size()));
-    EXPECT_EQ(Failures(m_console), "");
+    EXPECT_EQ(m_console.Text(PaneRole::Failure), "");
 }
 
 TEST_F(FtpsTest, TrustAlwaysIsKeptAndTrustOnceLastsTheRun)
@@ -170,7 +161,7 @@ TEST_F(FtpsTest, ChangedCertificateIsRefusedNamingBothFingerprints)
     ASSERT_EQ(m_questions.size(), 2u);
     const std::string secondFingerprint = m_questions[1].certificate.fingerprint;
     EXPECT_EQ(m_questions[1].previousFingerprint, firstFingerprint);
-    const std::string failures = Failures(m_console);
+    const std::string failures = m_console.Text(PaneRole::Failure);
     EXPECT_NE(failures.find("has changed"), std::string::npos) << failures;
     EXPECT_NE(failures.find(firstFingerprint), std::string::npos) << failures;
     EXPECT_NE(failures.find(secondFingerprint), std::string::npos) << failures;
