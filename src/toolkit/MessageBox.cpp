@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QQueue>
 
 namespace {
@@ -65,14 +66,28 @@ MessageBox::Button MessageBox::ask(QWidget* parent, Icon icon, const QString& ca
         return escapeAnswer(buttons);
     }
 
-    QMessageBox box(toQtIcon(icon), title, text, buttons, parent);
+    QMessageBox box(toQtIcon(icon), title, text, texts.isEmpty() ? buttons : QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    for (const auto& [button, label] : texts)
-        if (QAbstractButton* b = box.button(button))
-            b->setText(label);
-    if (defaultButton != QMessageBox::NoButton)
+    // Buttons with texts of their own keep the order they are given in, whatever the platform's
+    // order of standard buttons.
+    QList<QPair<QAbstractButton*, Button>> own;
+    for (const auto& [button, label] : texts) {
+        QPushButton* b = box.addButton(label, QMessageBox::ActionRole);
+        own.append({b, button});
+        if (button == escapeAnswer(buttons))
+            box.setEscapeButton(b);
+        if (button == defaultButton)
+            box.setDefaultButton(b);
+    }
+    if (texts.isEmpty() && defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     const int result = box.exec();
+    if (!texts.isEmpty()) {
+        for (const auto& [b, button] : own)
+            if (box.clickedButton() == b)
+                return button;
+        return escapeAnswer(buttons);
+    }
     // Closing the box with the title bar gives the Escape answer, not a button the user never pressed.
     const Button chosen = static_cast<Button>(result);
     return buttons.testFlag(chosen) ? chosen : escapeAnswer(buttons);
