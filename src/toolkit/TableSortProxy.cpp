@@ -66,7 +66,9 @@ void TableSortProxy::SetFilterText(const QString& text)
     if (text == m_filter)
         return;
     m_filter = text;
-    invalidateFilter();
+    // Rebuilt whole: telling the view of every removed run of rows one by one costs far more on long
+    // lists, where a typed letter removes thousands of scattered rows.
+    invalidate();
 }
 
 void TableSortProxy::SetColumns(QList<int> columns)
