@@ -342,6 +342,7 @@ private slots:
         QCOMPARE(m_site->NewCommands(), (QStringList{QStringLiteral("SITE GADDUSER friends newbie ********"),
                                                      QStringLiteral("SITE USER newbie")}));
         QCOMPARE(m_list->model()->rowCount(), 10);
+        QCOMPARE(Status(), QStringLiteral("1 of 1 command accepted."));
         QCOMPARE(m_page->SelectedName(), QStringLiteral("newbie"));
         QCOMPARE(EditText(m_page, "userEdit"), QStringLiteral("newbie"));
         QVERIFY(!Window().Layout()->ConsolePane()->Text().contains(QStringLiteral("pw1")));

@@ -1,6 +1,5 @@
 #include "ui/glftpd/AddUserDialog.h"
 
-#include "daemons/glftpd/GLCommandRunner.h"
 #include "daemons/glftpd/GLGroupData.h"
 #include "daemons/glftpd/GLSiteChannel.h"
 #include "daemons/glftpd/UserCommands.h"
@@ -28,6 +27,7 @@ AddUserDialog::~AddUserDialog() = default;
 std::string AddUserDialog::Run()
 {
     m_added.clear();
+    m_result = {};
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->clear();
     m_ui->groupCombo->clear();
@@ -53,13 +53,13 @@ void AddUserDialog::accept()
         MessageBox::plain(this, ByteText::Decode(plan.refusal));
         return;
     }
-    const GLRunResult result = m_data.runner.Run(plan);
-    if (result.AllAccepted()) {
+    m_result = m_data.runner.Run(plan);
+    if (m_result.AllAccepted()) {
         m_added = name;
         QDialog::accept();
         return;
     }
-    if (result.connectionLost) {
+    if (m_result.connectionLost) {
         QDialog::reject();
         return;
     }

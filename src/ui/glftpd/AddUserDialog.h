@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daemons/glftpd/GLCommandRunner.h"
+
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@ public:
     // Shows the dialog with empty boxes and the site's groups (the first one chosen). The name of the
     // user the server added, or empty when none was.
     std::string Run();
+    // What became of the last GADDUSER sent (nothing sent: total 0).
+    const sitekeep::GLRunResult& LastResult() const { return m_result; }
 
     void accept() override;
 
@@ -29,4 +33,5 @@ private:
     std::unique_ptr<Ui::AddUserDialog> m_ui;
     const GLPageData& m_data;
     std::string m_added;
+    sitekeep::GLRunResult m_result;
 };

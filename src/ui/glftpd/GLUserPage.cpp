@@ -167,6 +167,8 @@ void GLUserPage::Refresh()
 void GLUserPage::AddUser()
 {
     const std::string added = m_addDialog->Run();
+    if (m_addDialog->LastResult().total > 0)
+        m_progress->ShowText(ByteText::Decode(RunSummary(m_addDialog->LastResult())));
     if (added.empty())
         return;
     FillList(added);
