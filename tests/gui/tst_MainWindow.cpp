@@ -51,14 +51,14 @@ QStringList TabTitles(QTabWidget* tabs)
     return titles;
 }
 
-// Starts the scripted server, then shows the window with a glFTPD page and logs on to the server's
-// demo account.
+// Starts the scripted server, then shows the window and logs on to the server's demo account. The
+// script holds no user lists, so the glFTPD pages are not filled after logon.
 void ShowConnected(MainWindow& window, sitekeep::test::ScriptedFtpServer& server, const char* siteName)
 {
     server.Start();
     QVERIFY(window.Initialise());
     window.show();
-    window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
+    window.Connections()->SetListRefresher(sitekeep::Daemon::GlFtpd, [](bool, bool, bool) { return true; });
     QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite(siteName, server.Port()), false));
 }
 

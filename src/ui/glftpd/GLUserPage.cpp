@@ -7,6 +7,7 @@
 #include "store/AppSettings.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/CommandProgress.h"
+#include "toolkit/ListColourDelegate.h"
 #include "toolkit/SettingsLook.h"
 #include "toolkit/TableBinding.h"
 #include "toolkit/WaitObserver.h"
@@ -82,7 +83,7 @@ void GLUserPage::ReapplySettings()
 {
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         SettingsLook::SetEditColours(edit, m_settings.controltextcolor, m_settings.controlbgcolor);
-    SettingsLook::SetListColours(m_ui->userList, m_settings);
+    ListColourDelegate::Apply(m_ui->userList, m_settings);
 }
 
 void GLUserPage::StoreColumnWidths()
