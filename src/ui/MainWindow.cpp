@@ -20,6 +20,7 @@
 #include "ui/console/ReplyPaneWidget.h"
 #include "ui/recorder/RecorderDialog.h"
 #include "ui/settings/SettingsDialog.h"
+#include "ui/glftpd/GLPages.h"
 #include "ui/sites/TrustWindow.h"
 #include "ui/update/UpdateChecker.h"
 #include "update/MessagePage.h"
@@ -114,6 +115,8 @@ bool MainWindow::Initialise()
     };
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
     AddRecorderAndSettings();
+    m_glftpd = new GLPages(m_ftp, m_settings, *m_pageTabs, *m_connections, m_console->Console().EditHooks(),
+                           m_waitObserver, this);
 
     if (m_settings.settingsUnreadable) {
         m_layout->ConsolePane()->Append("The settings file " + m_settings.SettingsPath() +

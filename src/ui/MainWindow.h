@@ -11,6 +11,7 @@
 #include <string>
 
 class ConnectionManager;
+class GLPages;
 class MainConsole;
 class MainLayout;
 class MainMenus;
@@ -51,6 +52,8 @@ public:
     UpdateChecker* Updates() const { return m_updates; }
     // The "Command Recorder" page (exists after Initialise).
     RecorderDialog* Recorder() const { return m_recorder; }
+    // The glFTPD pages with the data they share (exist after Initialise).
+    GLPages* Glftpd() const { return m_glftpd; }
 
     void UpdateTitle();
 
@@ -101,6 +104,7 @@ private:
     MainConsole* m_console = nullptr;
     UpdateChecker* m_updates = nullptr;
     RecorderDialog* m_recorder = nullptr;
+    GLPages* m_glftpd = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;
 };
