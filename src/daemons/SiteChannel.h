@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace sitekeep {
+
+// What a daemon's data objects need of the control connection: one SITE command at a time with its
+// whole reply. The program's adapter sends through the control connection, which puts "SITE " in
+// front; tests script the replies.
+class SiteChannel
+{
+public:
+    virtual ~SiteChannel() = default;
+
+    virtual bool Connected() const = 0;
+    // Sends command (without "SITE ") and waits for the whole reply; true for a 2xx reply. shown: the
+    // command and its reply go to the console pane and the recorder, as the pages' own commands do;
+    // otherwise it is an internal query that nobody sees.
+    virtual bool Send(const std::string& command, bool shown) = 0;
+    // The last reply, every line followed by one LF.
+    virtual const std::string& Reply() const = 0;
+    // The last reply line, or what went wrong.
+    virtual const std::string& Status() const = 0;
+    // True when the last Send failed on the network: the rest of a run of commands is not sent.
+    virtual bool Lost() const = 0;
+};
+
+} // namespace sitekeep

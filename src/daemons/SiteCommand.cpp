@@ -1,0 +1,54 @@
+#include "daemons/SiteCommand.h"
+
+namespace sitekeep {
+
+void CommandPlan::Add(std::string text)
+{
+    std::string shown = text;
+    commands.push_back({std::move(text), std::move(shown), {}, {}});
+}
+
+void CommandPlan::Add(std::string text, std::string field, std::string value)
+{
+    std::string shown = text;
+    commands.push_back({std::move(text), std::move(shown), std::move(field), std::move(value)});
+}
+
+void CommandPlan::AddSecret(std::string head, const std::string& secret)
+{
+    commands.push_back({head + secret, head + "********", {}, {}});
+}
+
+void CommandPlan::Refuse(std::string reason)
+{
+    if (refusal.empty())
+        refusal = std::move(reason);
+    commands.clear();
+}
+
+std::vector<std::string> ShownTexts(const CommandPlan& plan)
+{
+    std::vector<std::string> texts;
+    texts.reserve(plan.commands.size());
+    for (const SiteCommand& command : plan.commands)
+        texts.push_back(command.shown);
+    return texts;
+}
+
+std::string WordProblem(const std::string& value, const std::string& what)
+{
+    if (value.empty())
+        return what + " is empty.";
+    if (value.find_first_of(std::string(" \t\r\n\0", 5)) != std::string::npos)
+        return what + " \"" + value + "\" must be one word without blanks.";
+    return {};
+}
+
+std::string NumberProblem(const std::string& value, const std::string& what)
+{
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+        return what + " must be a whole number, not \"" + value + "\".";
+    return {};
+}
+
+} // namespace sitekeep

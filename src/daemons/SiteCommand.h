@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sitekeep {
+
+// One site command (without "SITE ") and, when the server accepts it, the record field it changes.
+struct SiteCommand
+{
+    std::string text;
+    std::string shown; // the text with a password replaced by "********", for progress and listings
+    std::string field; // key of the field that takes value once accepted; empty for none
+    std::string value;
+    bool operator==(const SiteCommand&) const = default;
+};
+
+// The commands of one operation, in sending order. A refusal means nothing may be sent: the values
+// were not fit for a command, and the text says why.
+struct CommandPlan
+{
+    std::vector<SiteCommand> commands;
+    std::string refusal;
+
+    bool Refused() const { return !refusal.empty(); }
+    // Appends a command without effect on a record, shown as it is.
+    void Add(std::string text);
+    // Appends a command that sets field to value once accepted.
+    void Add(std::string text, std::string field, std::string value);
+    // Appends a command whose last word is a password: shown with "********" in its place.
+    void AddSecret(std::string head, const std::string& secret);
+    // Refuses the plan (the first reason stays) and drops its commands.
+    void Refuse(std::string reason);
+};
+
+// The texts of the commands as panes show them.
+std::vector<std::string> ShownTexts(const CommandPlan& plan);
+
+// Why value cannot be one word of a command ("what" names it in the text), or empty when it can: it
+// must not be empty and must hold no blank, CR, LF or NUL, or it would shift or split the command.
+std::string WordProblem(const std::string& value, const std::string& what);
+// Why value cannot be a number of a command, or empty when it is one or more decimal digits.
+std::string NumberProblem(const std::string& value, const std::string& what);
+
+} // namespace sitekeep
