@@ -4,6 +4,23 @@
 
 namespace sitekeep {
 
+std::string RunSummary(const RunResult& result)
+{
+    if (!result.refusal.empty())
+        return result.refusal;
+    const std::string counts = std::to_string(result.accepted) + " of " + std::to_string(result.total);
+    std::string text;
+    if (result.connectionLost)
+        text = "Connection lost: " + counts + " commands accepted.";
+    else if (result.stopped)
+        text = "Stopped: " + counts + " commands accepted, " + std::to_string(result.total - result.sent) + " not sent.";
+    else
+        text = counts + (result.total == 1 ? " command accepted." : " commands accepted.");
+    if (!result.rejected.empty())
+        text += " Rejected: " + result.rejected.front() + (result.rejected.size() > 1 ? " (and more)" : "");
+    return text;
+}
+
 RunResult RunPlan(SiteChannel& channel, const CommandPlan& plan, const RunProgress& progress,
                   const RunAccepted& accepted)
 {

@@ -29,6 +29,10 @@ using RunProgress = std::function<bool(int index, int total, const SiteCommand& 
 // Called for each command the server accepted (a 2xx reply), right after its reply.
 using RunAccepted = std::function<void(const SiteCommand& command)>;
 
+// What became of a run, in a few words for a status line: "3 of 3 commands accepted.", the refusal,
+// or what was stopped, lost or rejected.
+std::string RunSummary(const RunResult& result);
+
 // Sends the commands of a plan one at a time, each shown in the console pane and handed to the
 // recorder as the pages' commands are. A rejected command is noted and the next one still goes; a
 // lost connection ends the run.

@@ -2,6 +2,13 @@
 
 namespace sitekeep {
 
+CommandPlan CommandPlan::Of(std::string text)
+{
+    CommandPlan plan;
+    plan.Add(std::move(text));
+    return plan;
+}
+
 void CommandPlan::Add(std::string text)
 {
     std::string shown = text;
@@ -33,6 +40,16 @@ std::vector<std::string> ShownTexts(const CommandPlan& plan)
     for (const SiteCommand& command : plan.commands)
         texts.push_back(command.shown);
     return texts;
+}
+
+CommandPlan NamedCommand(std::string_view verb, const std::string& name)
+{
+    CommandPlan plan;
+    if (std::string problem = WordProblem(name, "The name"); !problem.empty())
+        plan.Refuse(std::move(problem));
+    else
+        plan.Add(std::string(verb) + " " + name);
+    return plan;
 }
 
 std::string WordProblem(const std::string& value, const std::string& what)

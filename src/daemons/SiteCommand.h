@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sitekeep {
@@ -22,6 +23,9 @@ struct CommandPlan
     std::vector<SiteCommand> commands;
     std::string refusal;
 
+    // A plan of the one command text.
+    static CommandPlan Of(std::string text);
+
     bool Refused() const { return !refusal.empty(); }
     // Appends a command without effect on a record, shown as it is.
     void Add(std::string text);
@@ -35,6 +39,13 @@ struct CommandPlan
 
 // The texts of the commands as panes show them.
 std::vector<std::string> ShownTexts(const CommandPlan& plan);
+
+// The command of the who-is-online tab; the connection's SITE normalisation leaves one "SITE ".
+inline constexpr std::string_view kSiteWhoCommand = "SITE WHO";
+
+// verb and a name as its one argument ("USER bob", "GINFO users", "UINFO bob"); refused for a name
+// that is no word.
+CommandPlan NamedCommand(std::string_view verb, const std::string& name);
 
 // Why value cannot be one word of a command ("what" names it in the text), or empty when it can: it
 // must not be empty and must hold no blank, CR, LF or NUL, or it would shift or split the command.

@@ -1,5 +1,8 @@
 #include "ui/MainWindow.h"
 
+#include "daemons/FtpSiteChannel.h"
+#include "daemons/ioftpd/IOUserData.h"
+#include "daemons/raidenftpd/RaidenUserData.h"
 #include "store/SiteStore.h"
 #include "store/StartPassword.h"
 #include "store/UserStore.h"
@@ -18,6 +21,10 @@
 #include "ui/PasswordDialog.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
+#include "ui/g6/SiteWhoPage.h"
+#include "ui/ioftpd/IOUsersDialog.h"
+#include "ui/raidenftpd/RaidenSitePage.h"
+#include "ui/raidenftpd/RaidenUserPage.h"
 #include "ui/recorder/RecorderDialog.h"
 #include "ui/settings/SettingsDialog.h"
 #include "ui/update/UpdateChecker.h"
@@ -99,6 +106,7 @@ bool MainWindow::Initialise()
         UpdateTitle();
         m_ticker->ResetAntiIdle();
     });
+    AddDaemonPages();
     ConnectMenus();
     CommandConsole::Hooks hooks;
     hooks.refreshLists = [this](bool users, bool groups, bool credits) {
@@ -136,6 +144,26 @@ void MainWindow::AfterShown()
 bool MainWindow::CheckStartPassword()
 {
     return ::CheckStartPassword(m_settings.Registry(), m_settings, [] { return PasswordDialog::Ask(nullptr); });
+}
+
+void MainWindow::AddDaemonPages()
+{
+    using sitekeep::Daemon;
+    m_siteChannel = std::make_unique<sitekeep::FtpSiteChannel>(m_ftp);
+    m_raidenData = std::make_unique<sitekeep::RaidenUserData>(*m_siteChannel);
+    m_ioData = std::make_unique<sitekeep::IOUserData>(*m_siteChannel);
+    const QString userFunctions = QStringLiteral("User functions");
+    const QString siteFunctions = QStringLiteral("Site functions");
+    m_pageTabs->AddPage(Daemon::RaidenFtpd, userFunctions, new RaidenUserPage(*m_raidenData, m_settings));
+    m_pageTabs->AddPage(Daemon::RaidenFtpd, siteFunctions, new RaidenSitePage(*m_raidenData, m_settings));
+    m_pageTabs->AddPage(Daemon::IoFtpd, userFunctions, new IOUsersDialog(*m_ioData, m_settings));
+    m_pageTabs->AddPage(Daemon::G6, siteFunctions, new SiteWhoPage(*m_siteChannel));
+    // Whatever the flags ask for, these daemons fetch all their lists.
+    m_connections->SetListRefresher(Daemon::RaidenFtpd, [this](bool, bool, bool) {
+        const bool users = m_raidenData->LoadUsers();
+        return m_raidenData->LoadIPs() && users;
+    });
+    m_connections->SetListRefresher(Daemon::IoFtpd, [this](bool, bool, bool) { return m_ioData->LoadUsers(); });
 }
 
 void MainWindow::RestorePlacement()

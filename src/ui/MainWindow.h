@@ -6,6 +6,7 @@
 #include "store/AppSettings.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
 class ConnectionManager;
@@ -18,6 +19,11 @@ class PageTabs;
 class UpdateChecker;
 class RecorderDialog;
 class WaitObserver;
+namespace sitekeep {
+class FtpSiteChannel;
+class IOUserData;
+class RaidenUserData;
+} // namespace sitekeep
 
 // The program's one window. It owns the settings, the control connection, the local clock, the
 // connection manager with the site store, the page tabs and the lower half; Initialise runs the
@@ -76,6 +82,8 @@ protected:
 private:
     void ConnectMenus();
     void AddRecorderAndSettings();
+    // The pages of RaidenFTPD, ioFTPD and G6 with the data they share, and how their lists are fetched.
+    void AddDaemonPages();
     bool CheckStartPassword();
     void RestorePlacement();
     void Shutdown();
@@ -97,6 +105,9 @@ private:
     MainConsole* m_console = nullptr;
     UpdateChecker* m_updates = nullptr;
     RecorderDialog* m_recorder = nullptr;
+    std::unique_ptr<sitekeep::FtpSiteChannel> m_siteChannel;
+    std::unique_ptr<sitekeep::RaidenUserData> m_raidenData;
+    std::unique_ptr<sitekeep::IOUserData> m_ioData;
     bool m_initialised = false;
     bool m_shutDown = false;
 };

@@ -234,3 +234,20 @@ TEST(IOUserData, AnAddedMaskTakesAFreeSlotWhenItsOwnIsStillTaken)
     EXPECT_EQ(data.Record().ips[0], "*@10.99.176.*");
     EXPECT_EQ(data.Record().ips[2], "new@mask");
 }
+
+TEST(RunPlan, SummaryOfARun)
+{
+    RunResult result;
+    result.total = result.sent = result.accepted = 3;
+    EXPECT_EQ(RunSummary(result), "3 of 3 commands accepted.");
+    result.accepted = 2;
+    result.rejected = {"CHRATIO bob 7: 501 invalid value: 7"};
+    EXPECT_EQ(RunSummary(result), "2 of 3 commands accepted. Rejected: CHRATIO bob 7: 501 invalid value: 7");
+    result = {};
+    result.total = 4;
+    result.sent = result.accepted = 1;
+    result.stopped = true;
+    EXPECT_EQ(RunSummary(result), "Stopped: 1 of 4 commands accepted, 3 not sent.");
+    result.refusal = "Ratio must be a whole number, not \"x\".";
+    EXPECT_EQ(RunSummary(result), result.refusal);
+}

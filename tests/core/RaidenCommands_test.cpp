@@ -166,5 +166,6 @@ TEST(RaidenSiteCommands, ArgumentsAndSelections)
     EXPECT_EQ(ShownTexts(RaidenArgumentCommand("GROUPDL", "")), Texts{"GROUPDL"});
     EXPECT_EQ(ShownTexts(RaidenKickUsers({"bob", "alice", "erin"})), (Texts{"KICK bob", "KICK alice", "KICK erin"}));
     EXPECT_TRUE(RaidenKickUsers({}).Refused());
-    EXPECT_EQ(ShownTexts(RaidenUserInfo("bob")), Texts{"USER bob"});
+    EXPECT_EQ(ShownTexts(NamedCommand("USER", "bob")), Texts{"USER bob"});
+    EXPECT_TRUE(NamedCommand("GINFO", "a b").Refused());
 }

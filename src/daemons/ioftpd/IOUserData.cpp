@@ -36,6 +36,11 @@ bool IOUserData::QueryUser(const std::string& name)
     return true;
 }
 
+RunResult IOUserData::Run(const CommandPlan& plan, const RunProgress& progress)
+{
+    return RunPlan(m_channel, plan, progress);
+}
+
 RunResult IOUserData::ChangeUser(const IOUserRecord& form, const RunProgress& progress)
 {
     return RunPlan(m_channel, IOChangeUser(m_record, form), progress,

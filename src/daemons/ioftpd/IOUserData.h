@@ -22,6 +22,10 @@ public:
     bool LoadUsers();
     // "UINFO name" into the record; false with an empty record when the reply is no account.
     bool QueryUser(const std::string& name);
+    // Forgets the account last queried.
+    void ClearRecord() { m_record = {}; }
+    // Sends the commands of plan, shown; nothing kept here changes.
+    RunResult Run(const CommandPlan& plan, const RunProgress& progress = {});
     // Sends what differs between the record and form (see IOChangeUser); the record follows the
     // accepted commands, and the user's row its group.
     RunResult ChangeUser(const IOUserRecord& form, const RunProgress& progress = {});

@@ -90,14 +90,4 @@ CommandPlan RaidenKickUsers(const std::vector<std::string>& users)
     return plan;
 }
 
-CommandPlan RaidenUserInfo(const std::string& user)
-{
-    CommandPlan plan;
-    if (std::string problem = WordProblem(user, "User name"); !problem.empty())
-        plan.Refuse(std::move(problem));
-    else
-        plan.Add("USER " + user);
-    return plan;
-}
-
 } // namespace sitekeep

@@ -20,16 +20,11 @@ const std::vector<RaidenSiteButton>& RaidenStatisticsButtons();
 const std::vector<RaidenSiteButton>& RaidenListButtons();
 const std::vector<RaidenSiteButton>& RaidenServerButtons();
 
-// The command of the "SITE WHO" tab (the SITE prefix is the connection's).
-inline constexpr std::string_view kSiteWhoCommand = "SITE WHO";
-
 // "FREE", "DUPE" or "UNDUPE" with the File / Folder text; nothing when the text is empty.
 CommandPlan RaidenPathCommand(std::string_view verb, const std::string& path);
 // "NEW", "GROUPDL", "GROUPUL" with their argument; without it when the argument is empty.
 CommandPlan RaidenArgumentCommand(std::string_view verb, const std::string& argument);
 // "KICK" for each user, in order.
 CommandPlan RaidenKickUsers(const std::vector<std::string>& users);
-// "USER" for the user, so its record shows in the console.
-CommandPlan RaidenUserInfo(const std::string& user);
 
 } // namespace sitekeep

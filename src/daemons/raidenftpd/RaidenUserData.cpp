@@ -80,6 +80,11 @@ const RaidenMembership* RaidenUserData::FindUser(const std::string& name) const
     return it == m_users.end() ? nullptr : &*it;
 }
 
+RunResult RaidenUserData::Run(const CommandPlan& plan, const RunProgress& progress)
+{
+    return RunPlan(m_channel, plan, progress);
+}
+
 RunResult RaidenUserData::Run(const CommandPlan& plan, const RunProgress& progress, const RunAccepted& accepted)
 {
     return RunPlan(m_channel, plan, progress, accepted);
@@ -95,7 +100,7 @@ RunResult RaidenUserData::ChangeUser(const RaidenUserForm& form, const RunProgre
 
 RunResult RaidenUserData::RunAndReload(const CommandPlan& plan, const RunProgress& progress)
 {
-    RunResult result = Run(plan, progress);
+    RunResult result = Run(plan, progress, {});
     if (result.accepted > 0)
         LoadUsers();
     return result;
@@ -137,7 +142,7 @@ RunResult RaidenUserData::DeleteIps(const std::string& allowed, const std::strin
 RunResult RaidenUserData::Credits(std::string_view verb, const std::string& amount)
 {
     const std::string user = m_record.username;
-    RunResult result = Run(RaidenCredits(verb, user, amount), {});
+    RunResult result = Run(RaidenCredits(verb, user, amount), {}, {});
     if (result.accepted > 0)
         QueryUser(user);
     return result;

@@ -43,6 +43,11 @@ public:
     // The user's entry of the list, or nullptr.
     const RaidenMembership* FindUser(const std::string& name) const;
 
+    // Forgets the account last queried.
+    void ClearRecord() { m_record = {}; }
+
+    // Sends the commands of plan, shown; nothing kept here changes.
+    RunResult Run(const CommandPlan& plan, const RunProgress& progress = {});
     // "Change" for the record's user; the class, ratio and status of the record follow the accepted
     // commands.
     RunResult ChangeUser(const RaidenUserForm& form, const RunProgress& progress = {});
@@ -58,7 +63,7 @@ public:
     RunResult Credits(std::string_view verb, const std::string& amount);
 
 private:
-    RunResult Run(const CommandPlan& plan, const RunProgress& progress, const RunAccepted& accepted = {});
+    RunResult Run(const CommandPlan& plan, const RunProgress& progress, const RunAccepted& accepted);
 
     SiteChannel& m_channel;
     std::vector<std::string> m_fixedGroups;
