@@ -163,4 +163,5 @@ void IOUsersDialog::Delete()
         return;
     m_progress->Run([&](const RunProgress&) { return m_data.DeleteUser(name); });
     FillList();
+    ShowRecord();
 }
