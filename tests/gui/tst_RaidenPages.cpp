@@ -1,3 +1,4 @@
+#include "gui/support/Labels.h"
 #include "gui/support/SimulatedSite.h"
 #include "gui/support/Widgets.h"
 #include "toolkit/MessageBox.h"
@@ -68,6 +69,8 @@ private slots:
         QVERIFY2(groups.contains(QStringLiteral("users")) && groups.contains(QStringLiteral("nukers")),
                  qPrintable(groups.join(QLatin1Char(','))));
         QCOMPARE(groups.count(QStringLiteral("users")), 1);
+        QCOMPARE(UnlabelledControls(m_users), QStringList{});
+        QCOMPARE(UnlabelledControls(m_sitePage), QStringList{});
     }
 
     void aUserIsShownAndChangeSendsExactlyWhatChanged()

@@ -1,3 +1,4 @@
+#include "gui/support/Labels.h"
 #include "gui/support/SimulatedSite.h"
 #include "gui/support/Widgets.h"
 #include "ui/MainWindow.h"
@@ -17,6 +18,7 @@ private slots:
         QCOMPARE(site.TabTitles(), QStringList{QStringLiteral("Site functions")});
         auto* page = site.Window().findChild<QWidget*>(QStringLiteral("siteWhoPage"));
         QVERIFY(page && page->isVisible());
+        QCOMPARE(UnlabelledControls(page), QStringList{});
         Child<QPushButton>(page, "siteWhoButton")->click();
         QCOMPARE(site.NewCommands(), QStringList{QStringLiteral("SITE WHO")});
         QCOMPARE(Child<QLabel>(page, "progressLabel")->text(), QStringLiteral("1 of 1 command accepted."));
