@@ -12,16 +12,6 @@
 
 namespace {
 
-QString Text(QWidget* page, const char* edit)
-{
-    return Child<QLineEdit>(page, edit)->text();
-}
-
-void Type(QWidget* page, const char* edit, const QString& text)
-{
-    Child<QLineEdit>(page, edit)->setText(text);
-}
-
 QString Cell(QTreeView* view, const QString& user, int column)
 {
     return FindRow(view, user).siblingAtColumn(column).data().toString();
@@ -51,9 +41,9 @@ private slots:
         QCOMPARE(Cell(m_list, QStringLiteral("alice"), 2), QStringLiteral("517MB"));
         QCOMPARE(UnlabelledControls(m_page), QStringList{});
 
-        Type(m_page, "userFilterEdit", QStringLiteral("SITEOPS"));
+        SetEditText(m_page, "userFilterEdit", QStringLiteral("SITEOPS"));
         QCOMPARE(ColumnTexts(m_list), (QStringList{QStringLiteral("demo"), QStringLiteral("heidi")}));
-        Type(m_page, "userFilterEdit", QString());
+        SetEditText(m_page, "userFilterEdit", QString());
 
         // Week figures sort as numbers: 82MB before 141MB.
         m_list->sortByColumn(2, Qt::AscendingOrder);
@@ -66,20 +56,20 @@ private slots:
     {
         QVERIFY(SelectRow(m_list, QStringLiteral("bob")));
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE UINFO bob")});
-        QCOMPARE(Text(m_page, "userEdit"), QStringLiteral("bob"));
-        QCOMPARE(Text(m_page, "groupEdit"), QStringLiteral("users"));
-        QCOMPARE(Text(m_page, "taglineEdit"), QStringLiteral("Never sleeps"));
-        QCOMPARE(Text(m_page, "ratioEdit"), QStringLiteral("3"));
-        QCOMPARE(Text(m_page, "ip1Edit"), QStringLiteral("*@10.148.214.*"));
-        QCOMPARE(Text(m_page, "ip2Edit"), QString());
+        QCOMPARE(EditText(m_page, "userEdit"), QStringLiteral("bob"));
+        QCOMPARE(EditText(m_page, "groupEdit"), QStringLiteral("users"));
+        QCOMPARE(EditText(m_page, "taglineEdit"), QStringLiteral("Never sleeps"));
+        QCOMPARE(EditText(m_page, "ratioEdit"), QStringLiteral("3"));
+        QCOMPARE(EditText(m_page, "ip1Edit"), QStringLiteral("*@10.148.214.*"));
+        QCOMPARE(EditText(m_page, "ip2Edit"), QString());
 
         Child<QPushButton>(m_page, "changeButton")->click();
         QCOMPARE(m_site->NewCommands(), QStringList{});
 
-        Type(m_page, "creditsEdit", QStringLiteral("5"));
-        Type(m_page, "groupEdit", QStringLiteral("friends"));
-        Type(m_page, "ip1Edit", QStringLiteral("*@1.2.3.4"));
-        Type(m_page, "taglineEdit", QStringLiteral("two  blanks"));
+        SetEditText(m_page, "creditsEdit", QStringLiteral("5"));
+        SetEditText(m_page, "groupEdit", QStringLiteral("friends"));
+        SetEditText(m_page, "ip1Edit", QStringLiteral("*@1.2.3.4"));
+        SetEditText(m_page, "taglineEdit", QStringLiteral("two  blanks"));
         Child<QPushButton>(m_page, "changeButton")->click();
         QCOMPARE(
             m_site->NewCommands(),
@@ -91,26 +81,26 @@ private slots:
         // What the server now says: the typed megabytes came back as they were typed.
         QVERIFY(SelectRow(m_list, QStringLiteral("alice")));
         QVERIFY(SelectRow(m_list, QStringLiteral("bob")));
-        QCOMPARE(Text(m_page, "creditsEdit"), QStringLiteral("5"));
-        QCOMPARE(Text(m_page, "ip1Edit"), QStringLiteral("*@1.2.3.4"));
-        QCOMPARE(Text(m_page, "taglineEdit"), QStringLiteral("two  blanks"));
+        QCOMPARE(EditText(m_page, "creditsEdit"), QStringLiteral("5"));
+        QCOMPARE(EditText(m_page, "ip1Edit"), QStringLiteral("*@1.2.3.4"));
+        QCOMPARE(EditText(m_page, "taglineEdit"), QStringLiteral("two  blanks"));
         m_site->NewCommands();
 
         // A group the server does not know: rejected, and the list keeps the old one.
-        Type(m_page, "groupEdit", QStringLiteral("nosuchgroup"));
+        SetEditText(m_page, "groupEdit", QStringLiteral("nosuchgroup"));
         Child<QPushButton>(m_page, "changeButton")->click();
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE CHGRP bob friends nosuchgroup")});
         QCOMPARE(Cell(m_list, QStringLiteral("bob"), 1), QStringLiteral("friends"));
         QVERIFY(Child<QLabel>(m_page, "progressLabel")->text().contains(QStringLiteral("Rejected")));
 
         // Megabytes with a unit: refused, nothing sent, the typed text stays.
-        Type(m_page, "groupEdit", QStringLiteral("friends"));
-        Type(m_page, "creditsEdit", QStringLiteral("5MB"));
-        Type(m_page, "passwordEdit", QStringLiteral("pw"));
+        SetEditText(m_page, "groupEdit", QStringLiteral("friends"));
+        SetEditText(m_page, "creditsEdit", QStringLiteral("5MB"));
+        SetEditText(m_page, "passwordEdit", QStringLiteral("pw"));
         Child<QPushButton>(m_page, "changeButton")->click();
         QCOMPARE(m_site->NewCommands(), QStringList{});
         QVERIFY(MessageBox::lastShown().text.contains(QStringLiteral("Credits(MB)")));
-        QCOMPARE(Text(m_page, "creditsEdit"), QStringLiteral("5MB"));
+        QCOMPARE(EditText(m_page, "creditsEdit"), QStringLiteral("5MB"));
     }
 
     void deleteAsksAndRemovesTheRow()
@@ -126,7 +116,7 @@ private slots:
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE DELUSER carol")});
         QVERIFY(!FindRow(m_list, QStringLiteral("carol")).isValid());
         QCOMPARE(m_list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Total: 8"));
-        QCOMPARE(Text(m_page, "userEdit"), QString());
+        QCOMPARE(EditText(m_page, "userEdit"), QString());
     }
 
 private:

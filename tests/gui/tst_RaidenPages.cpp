@@ -15,21 +15,6 @@
 
 namespace {
 
-QString Text(QWidget* page, const char* edit)
-{
-    return Child<QLineEdit>(page, edit)->text();
-}
-
-void Type(QWidget* page, const char* edit, const QString& text)
-{
-    Child<QLineEdit>(page, edit)->setText(text);
-}
-
-void Click(QWidget* page, const char* button)
-{
-    Child<QPushButton>(page, button)->click();
-}
-
 QStringList Items(QWidget* page, const char* combo)
 {
     auto* box = Child<QComboBox>(page, combo);
@@ -78,43 +63,43 @@ private slots:
         QVERIFY(SelectRow(Child<QTreeView>(m_users, "userList"), QStringLiteral("bob")));
         QCOMPARE(m_site->NewCommands(),
                  (QStringList{QStringLiteral("SITE SYNC M2D"), QStringLiteral("SITE USER bob")}));
-        QCOMPARE(Text(m_users, "userEdit"), QStringLiteral("bob"));
+        QCOMPARE(EditText(m_users, "userEdit"), QStringLiteral("bob"));
         QCOMPARE(Child<QComboBox>(m_users, "classCombo")->currentText(), QStringLiteral("normal"));
-        QCOMPARE(Text(m_users, "ratioEdit"), QStringLiteral("3"));
-        QCOMPARE(Text(m_users, "commentEdit"), QStringLiteral("Uploads daily"));
-        QCOMPARE(Text(m_users, "ulSpeedEdit"), QStringLiteral("250 kb/s"));
+        QCOMPARE(EditText(m_users, "ratioEdit"), QStringLiteral("3"));
+        QCOMPARE(EditText(m_users, "commentEdit"), QStringLiteral("Uploads daily"));
+        QCOMPARE(EditText(m_users, "ulSpeedEdit"), QStringLiteral("250 kb/s"));
         QVERIFY(Child<QCheckBox>(m_users, "enabledCheckBox")->isChecked());
         QCOMPARE(Items(m_users, "userAllowedCombo"), QStringList{QStringLiteral("*@10.148.214.*")});
         QCOMPARE(Items(m_users, "siteDeniedCombo"),
                  (QStringList{QStringLiteral("*@6.6.6.*"), QStringLiteral("*@evil.example.com")}));
 
-        Click(m_users, "changeButton"); // nothing changed: nothing sent
+        ClickButton(m_users, "changeButton"); // nothing changed: nothing sent
         QCOMPARE(m_site->NewCommands(), QStringList{});
 
         Child<QComboBox>(m_users, "classCombo")->setCurrentText(QStringLiteral("super"));
-        Type(m_users, "ratioEdit", QStringLiteral("0"));
+        SetEditText(m_users, "ratioEdit", QStringLiteral("0"));
         Child<QCheckBox>(m_users, "enabledCheckBox")->setChecked(false);
-        Type(m_users, "yearEdit", QStringLiteral("2030"));
-        Type(m_users, "monthEdit", QStringLiteral("1"));
-        Type(m_users, "dayEdit", QStringLiteral("31"));
-        Type(m_users, "loginsEdit", QStringLiteral("4"));
-        Type(m_users, "passwordEdit", QStringLiteral("n3w"));
-        Click(m_users, "changeButton");
+        SetEditText(m_users, "yearEdit", QStringLiteral("2030"));
+        SetEditText(m_users, "monthEdit", QStringLiteral("1"));
+        SetEditText(m_users, "dayEdit", QStringLiteral("31"));
+        SetEditText(m_users, "loginsEdit", QStringLiteral("4"));
+        SetEditText(m_users, "passwordEdit", QStringLiteral("n3w"));
+        ClickButton(m_users, "changeButton");
         QCOMPARE(m_site->NewCommands(),
                  (QStringList{QStringLiteral("SITE CHLVL bob 1"), QStringLiteral("SITE CHRATIO bob 0"),
                               QStringLiteral("SITE DISABLE bob"), QStringLiteral("SITE EXPIRE bob 2030/1/31"),
                               QStringLiteral("SITE CHLOGIN bob 4"), QStringLiteral("SITE CHPASS bob ********")}));
         QCOMPARE(Child<QLabel>(m_users, "progressLabel")->text(), QStringLiteral("6 of 6 commands accepted."));
-        QCOMPARE(Text(m_users, "passwordEdit"), QString());
+        QCOMPARE(EditText(m_users, "passwordEdit"), QString());
 
         // The shown account learnt what the server accepted: the same form sends nothing again.
-        Click(m_users, "changeButton");
+        ClickButton(m_users, "changeButton");
         QCOMPARE(m_site->NewCommands(), QStringList{});
 
         // Only part of a date: no EXPIRE; a ratio that is no number: refused before anything is sent.
-        Type(m_users, "yearEdit", QStringLiteral("2031"));
-        Type(m_users, "ratioEdit", QStringLiteral("1:3"));
-        Click(m_users, "changeButton");
+        SetEditText(m_users, "yearEdit", QStringLiteral("2031"));
+        SetEditText(m_users, "ratioEdit", QStringLiteral("1:3"));
+        ClickButton(m_users, "changeButton");
         QCOMPARE(m_site->NewCommands(), QStringList{});
         QVERIFY(MessageBox::lastShown().text.contains(QStringLiteral("Ratio")));
     }
@@ -126,45 +111,45 @@ private slots:
         QVERIFY(SelectRow(users, QStringLiteral("bob")));
         m_site->NewCommands();
 
-        Type(m_users, "newGroupEdit", QStringLiteral("newbies"));
-        Click(m_users, "changeGroupsButton");
+        SetEditText(m_users, "newGroupEdit", QStringLiteral("newbies"));
+        ClickButton(m_users, "changeGroupsButton");
         QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE CHGRP bob newbies"));
         QCOMPARE(users->model()->data(FindRow(users, QStringLiteral("bob")).siblingAtColumn(1)).toString(),
                  QStringLiteral("newbies"));
         QVERIFY(FindRow(groups, QStringLiteral("newbies")).isValid());
 
         QVERIFY(SelectRow(groups, QStringLiteral("friends")));
-        Click(m_users, "appendGroupsButton");
+        ClickButton(m_users, "appendGroupsButton");
         QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE CHGRP bob newbies,friends"));
 
         QVERIFY(SelectRow(groups, QStringLiteral("newbies")));
         QVERIFY(SelectRow(groups, QStringLiteral("couriers"), true)); // bob is not in it: no DELGRP
-        Click(m_users, "deleteGroupButton");
+        ClickButton(m_users, "deleteGroupButton");
         QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE DELGRP bob newbies"));
 
-        Type(m_users, "addIpEdit", QStringLiteral("*@9.9.9.*"));
-        Click(m_users, "addIpButton");
+        SetEditText(m_users, "addIpEdit", QStringLiteral("*@9.9.9.*"));
+        ClickButton(m_users, "addIpButton");
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE ADDIP bob *@9.9.9.*")});
         QCOMPARE(Items(m_users, "userAllowedCombo"),
                  (QStringList{QStringLiteral("*@10.148.214.*"), QStringLiteral("*@9.9.9.*")}));
-        QCOMPARE(Text(m_users, "addIpEdit"), QString());
+        QCOMPARE(EditText(m_users, "addIpEdit"), QString());
 
         Child<QComboBox>(m_users, "userAllowedCombo")->setCurrentIndex(0);
-        Click(m_users, "deleteUserIpsButton");
+        ClickButton(m_users, "deleteUserIpsButton");
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE DELIP bob *@10.148.214.*")});
         QCOMPARE(Items(m_users, "userAllowedCombo"), QStringList{QStringLiteral("*@9.9.9.*")});
 
-        const qint64 credits = Text(m_users, "creditsEdit").toLongLong();
-        Type(m_users, "creditAmountEdit", QStringLiteral("100"));
-        Click(m_users, "giveCreditsButton");
+        const qint64 credits = EditText(m_users, "creditsEdit").toLongLong();
+        SetEditText(m_users, "creditAmountEdit", QStringLiteral("100"));
+        ClickButton(m_users, "giveCreditsButton");
         QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE GIVE bob 100"));
-        QCOMPARE(Text(m_users, "creditsEdit").toLongLong(), credits + 100);
+        QCOMPARE(EditText(m_users, "creditsEdit").toLongLong(), credits + 100);
 
         // A rejected command changes nothing that is shown.
-        Type(m_users, "creditAmountEdit", QStringLiteral("99999999"));
-        Click(m_users, "takeCreditsButton");
+        SetEditText(m_users, "creditAmountEdit", QStringLiteral("99999999"));
+        ClickButton(m_users, "takeCreditsButton");
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE TAKE bob 99999999")});
-        QCOMPARE(Text(m_users, "creditsEdit").toLongLong(), credits + 100);
+        QCOMPARE(EditText(m_users, "creditsEdit").toLongLong(), credits + 100);
         QVERIFY(Child<QLabel>(m_users, "progressLabel")->text().contains(QStringLiteral("Rejected")));
     }
 
@@ -174,26 +159,26 @@ private slots:
         QVERIFY(SelectRow(users, QStringLiteral("carol")));
         m_site->NewCommands();
         MessageBox::setNextAnswer(QMessageBox::No);
-        Click(m_users, "deleteUserButton");
+        ClickButton(m_users, "deleteUserButton");
         QCOMPARE(m_site->NewCommands(), QStringList{});
 
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        Click(m_users, "deleteUserButton");
+        ClickButton(m_users, "deleteUserButton");
         QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE DELUSER carol"));
         QVERIFY(!FindRow(users, QStringLiteral("carol")).isValid());
         QCOMPARE(users->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Total: 8"));
-        QCOMPARE(Text(m_users, "userEdit"), QString());
+        QCOMPARE(EditText(m_users, "userEdit"), QString());
     }
 
     void siteButtonsAndTheOnlineList()
     {
-        Click(m_sitePage, "dupeButton"); // nothing typed: nothing sent
-        Type(m_sitePage, "pathEdit", QStringLiteral("Some.Release-GRP"));
-        Click(m_sitePage, "dupeButton");
-        Click(m_sitePage, "utopButton");
-        Click(m_sitePage, "uchangesClearButton");
-        Type(m_sitePage, "entriesEdit", QStringLiteral("5"));
-        Click(m_sitePage, "newButton");
+        ClickButton(m_sitePage, "dupeButton"); // nothing typed: nothing sent
+        SetEditText(m_sitePage, "pathEdit", QStringLiteral("Some.Release-GRP"));
+        ClickButton(m_sitePage, "dupeButton");
+        ClickButton(m_sitePage, "utopButton");
+        ClickButton(m_sitePage, "uchangesClearButton");
+        SetEditText(m_sitePage, "entriesEdit", QStringLiteral("5"));
+        ClickButton(m_sitePage, "newButton");
         QCOMPARE(m_site->NewCommands(),
                  (QStringList{QStringLiteral("SITE DUPE Some.Release-GRP"), QStringLiteral("SITE UTOP"),
                               QStringLiteral("SITE UCHANGES CLEAR"), QStringLiteral("SITE NEW 5")}));
@@ -202,10 +187,10 @@ private slots:
         auto* groupCombo = Child<QComboBox>(m_sitePage, "groupCombo");
         QVERIFY(groupCombo->count() > 0);
         groupCombo->setCurrentText(QStringLiteral("friends"));
-        Click(m_sitePage, "alltimeGroupUlButton");
+        ClickButton(m_sitePage, "alltimeGroupUlButton");
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE GROUPUL friends")});
 
-        Click(m_sitePage, "getInfoButton");
+        ClickButton(m_sitePage, "getInfoButton");
         auto* online = Child<QTreeView>(m_sitePage, "onlineList");
         QCOMPARE(ColumnTexts(online), (QStringList{QStringLiteral("bob"), QStringLiteral("alice"),
                                                    QStringLiteral("erin"), QStringLiteral("demo")}));
@@ -213,7 +198,7 @@ private slots:
         QVERIFY(SelectRow(online, QStringLiteral("bob")));
         QVERIFY(SelectRow(online, QStringLiteral("alice"), true));
         QVERIFY(SelectRow(online, QStringLiteral("erin"), true));
-        Click(m_sitePage, "kickUserButton");
+        ClickButton(m_sitePage, "kickUserButton");
         QCOMPARE(m_site->NewCommands(), (QStringList{QStringLiteral("SITE KICK bob"), QStringLiteral("SITE KICK alice"),
                                                      QStringLiteral("SITE KICK erin")}));
     }
