@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const SiteCommand& command : plan.commands)
             Check(command.text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos);
     }
-    for (const WhoEntry& entry : ParseWhoRows(reply)) {
+    for (const OnlineUser& entry : ParseWhoRows(reply)) {
         Check(!entry.pid.empty() && entry.pid.find_first_not_of("0123456789") == std::string::npos);
         Check(!entry.user.empty() && entry.user.find(' ') == std::string::npos);
     }

@@ -5,7 +5,7 @@
 #include "cli/CliOutput.h"
 #include "cli/StreamPane.h"
 #include "daemons/Daemon.h"
-#include "daemons/glftpd/FtpSiteChannel.h"
+#include "daemons/FtpSiteChannel.h"
 #include "daemons/glftpd/GLCommandRunner.h"
 #include "daemons/glftpd/GLGroupData.h"
 #include "daemons/glftpd/GLSiteData.h"
@@ -192,7 +192,7 @@ int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
     }
     GLGroupData groups(session.channel, session.Settings().groupscommand);
     GLCommandRunner runner(session.channel, users, groups);
-    const GLRunResult result = runner.Run(plan);
+    const RunResult result = runner.Run(plan);
     if (result.connectionLost)
         return session.Fail("changing " + positional[1]);
     return session.Close(result.AllAccepted() ? kExitOk : kExitReply);

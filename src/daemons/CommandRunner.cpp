@@ -1,7 +1,5 @@
 #include "daemons/CommandRunner.h"
 
-#include "daemons/SiteChannel.h"
-
 namespace sitekeep {
 
 std::string RunSummary(const RunResult& result)
@@ -13,7 +11,8 @@ std::string RunSummary(const RunResult& result)
     if (result.connectionLost)
         text = "Connection lost: " + counts + " commands accepted.";
     else if (result.stopped)
-        text = "Stopped: " + counts + " commands accepted, " + std::to_string(result.total - result.sent) + " not sent.";
+        text =
+            "Stopped: " + counts + " commands accepted, " + std::to_string(result.total - result.sent) + " not sent.";
     else
         text = counts + (result.total == 1 ? " command accepted." : " commands accepted.");
     if (!result.rejected.empty())
@@ -24,35 +23,7 @@ std::string RunSummary(const RunResult& result)
 RunResult RunPlan(SiteChannel& channel, const CommandPlan& plan, const RunProgress& progress,
                   const RunAccepted& accepted)
 {
-    RunResult result;
-    result.total = static_cast<int>(plan.commands.size());
-    result.refusal = plan.refusal;
-    if (plan.Refused())
-        return result;
-    for (const SiteCommand& command : plan.commands) {
-        if (progress && !progress(result.sent, result.total, command)) {
-            result.stopped = true;
-            break;
-        }
-        if (!channel.Connected()) {
-            result.connectionLost = true;
-            break;
-        }
-        const bool ok = channel.Send(command.text, true);
-        ++result.sent;
-        if (ok) {
-            ++result.accepted;
-            if (accepted)
-                accepted(command);
-            continue;
-        }
-        result.rejected.push_back(command.shown + ": " + channel.Status());
-        if (channel.Lost() || !channel.Connected()) {
-            result.connectionLost = true;
-            break;
-        }
-    }
-    return result;
+    return RunCommands(channel, plan.commands, plan.refusal, progress, accepted);
 }
 
 } // namespace sitekeep

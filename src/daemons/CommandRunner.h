@@ -1,5 +1,6 @@
 #pragma once
 
+#include "daemons/SiteChannel.h"
 #include "daemons/SiteCommand.h"
 
 #include <functional>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace sitekeep {
-
-class SiteChannel;
 
 // What became of a plan's commands.
 struct RunResult
@@ -24,18 +23,55 @@ struct RunResult
     bool AllAccepted() const { return refusal.empty() && !stopped && !connectionLost && accepted == total; }
 };
 
-// Called before each command with its place (0-based) and the plan's length; false stops there.
-using RunProgress = std::function<bool(int index, int total, const SiteCommand& next)>;
-// Called for each command the server accepted (a 2xx reply), right after its reply.
-using RunAccepted = std::function<void(const SiteCommand& command)>;
-
 // What became of a run, in a few words for a status line: "3 of 3 commands accepted.", the refusal,
 // or what was stopped, lost or rejected.
 std::string RunSummary(const RunResult& result);
 
-// Sends the commands of a plan one at a time, each shown in the console pane and handed to the
-// recorder as the pages' commands are. A rejected command is noted and the next one still goes; a
-// lost connection ends the run.
+// Sends commands one at a time, each shown in the console pane and handed to the recorder as the
+// pages' commands are. A refusal sends nothing. progress is called before each command with its place
+// (0-based) and the number of commands, and false stops there; accepted is called for each command
+// the server accepted (a 2xx reply), right after its reply. A rejected command is noted and the next
+// one still goes; a lost connection ends the run. Command has the members text and shown.
+template <typename Command>
+RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands, const std::string& refusal,
+                      const std::function<bool(int, int, const Command&)>& progress,
+                      const std::function<void(const Command&)>& accepted)
+{
+    RunResult result;
+    result.total = static_cast<int>(commands.size());
+    result.refusal = refusal;
+    if (!refusal.empty())
+        return result;
+    for (const Command& command : commands) {
+        if (progress && !progress(result.sent, result.total, command)) {
+            result.stopped = true;
+            break;
+        }
+        if (!channel.Connected()) {
+            result.connectionLost = true;
+            break;
+        }
+        const bool ok = channel.Send(command.text, true);
+        ++result.sent;
+        if (ok) {
+            ++result.accepted;
+            if (accepted)
+                accepted(command);
+            continue;
+        }
+        result.rejected.push_back(command.shown + ": " + channel.Status());
+        if (!channel.Connected()) {
+            result.connectionLost = true;
+            break;
+        }
+    }
+    return result;
+}
+
+using RunProgress = std::function<bool(int index, int total, const SiteCommand& next)>;
+using RunAccepted = std::function<void(const SiteCommand& command)>;
+
+// RunCommands for a plan of site commands.
 RunResult RunPlan(SiteChannel& channel, const CommandPlan& plan, const RunProgress& progress = {},
                   const RunAccepted& accepted = {});
 

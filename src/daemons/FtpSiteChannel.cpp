@@ -1,5 +1,6 @@
 #include "daemons/FtpSiteChannel.h"
 
+#include "net/CommandText.h"
 #include "net/FtpControl.h"
 
 namespace sitekeep {
@@ -11,16 +12,19 @@ bool FtpSiteChannel::Connected() const
 
 bool FtpSiteChannel::Send(const std::string& command, bool shown)
 {
+    // A command that is refused, or that waits behind a running one, leaves the earlier reply in
+    // place; a lost connection leaves the part that came.
+    const bool sendable = m_ftp.m_connected && !m_ftp.IsBusy() && !SendRefusal(NormaliseSiteCommand(command));
     const bool accepted =
         shown ? m_ftp.SendSiteCommand(command, true, false) : m_ftp.SendSiteCommandUnrecorded(command, false, false);
-    // A reply that could not be read, a write that failed or a connection that is gone.
-    m_lost = !accepted && (m_ftp.m_status == FtpConnection::kNetworkError || !m_ftp.m_connected);
+    m_replied = sendable && m_ftp.m_connected;
     return accepted;
 }
 
 const std::string& FtpSiteChannel::Reply() const
 {
-    return m_ftp.m_reply;
+    static const std::string kNone;
+    return m_replied ? m_ftp.m_reply : kNone;
 }
 
 const std::string& FtpSiteChannel::Status() const

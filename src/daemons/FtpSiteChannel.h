@@ -14,15 +14,16 @@ class FtpSiteChannel : public SiteChannel
 public:
     explicit FtpSiteChannel(FtpControl& ftp) : m_ftp(ftp) {}
 
+    // False once the connection is lost: the control connection closes itself when a reply cannot
+    // be read to its end, so nothing more will come through.
     bool Connected() const override;
     bool Send(const std::string& command, bool shown) override;
     const std::string& Reply() const override;
     const std::string& Status() const override;
-    bool Lost() const override { return m_lost; }
 
 private:
     FtpControl& m_ftp;
-    bool m_lost = false;
+    bool m_replied = false;
 };
 
 } // namespace sitekeep

@@ -45,11 +45,11 @@ std::string_view Body(std::string_view line)
 
 std::string_view TrimBlanks(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return {};
+    const size_t end = text.find_last_not_of(' ');
+    return text.substr(start, end - start + 1);
 }
 
 std::string WithoutChars(std::string_view text, std::string_view chars)
@@ -92,20 +92,26 @@ std::vector<std::string_view> Cells(std::string_view line)
     return cells;
 }
 
-std::vector<std::string_view> Words(std::string_view text)
+std::vector<std::string> Words(std::string_view text)
 {
-    std::vector<std::string_view> words;
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && text[at] == ' ')
-            ++at;
-        const size_t start = at;
-        while (at < text.size() && text[at] != ' ')
-            ++at;
-        if (at > start)
-            words.push_back(text.substr(start, at - start));
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = text.find_first_not_of(' ', pos);
+        if (start == std::string_view::npos)
+            break;
+        size_t end = text.find(' ', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        words.emplace_back(text.substr(start, end - start));
+        pos = end;
     }
     return words;
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 } // namespace sitekeep::replytext

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-// Small text steps shared by the parsers of the daemons' replies. Every parser reads a copy or a view
+// Small text steps shared by the parsers and command builders of every daemon. Every parser reads a copy or a view
 // of the reply; the connection's reply text is never changed.
 namespace sitekeep::replytext {
 
@@ -29,6 +29,9 @@ size_t FindWord(std::string_view text, std::string_view word, size_t from = 0);
 std::vector<std::string_view> Cells(std::string_view line);
 
 // Words separated by runs of blanks.
-std::vector<std::string_view> Words(std::string_view text);
+std::vector<std::string> Words(std::string_view text);
+
+// True when text is one or more decimal digits and nothing else.
+bool AllDigits(std::string_view text);
 
 } // namespace sitekeep::replytext

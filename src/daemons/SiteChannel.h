@@ -17,12 +17,12 @@ public:
     // command and its reply go to the console pane and the recorder, as the pages' own commands do;
     // otherwise it is an internal query that nobody sees.
     virtual bool Send(const std::string& command, bool shown) = 0;
-    // The last reply, every line followed by one LF.
+    // The whole reply to the last command, every line followed by one LF; empty when none came (the
+    // command could not be sent, or the connection was lost before the reply's end), so a part of a
+    // reply or the reply to an earlier command is never read as this one's.
     virtual const std::string& Reply() const = 0;
     // The last reply line, or what went wrong.
     virtual const std::string& Status() const = 0;
-    // True when the last Send failed on the network: the rest of a run of commands is not sent.
-    virtual bool Lost() const = 0;
 };
 
 } // namespace sitekeep

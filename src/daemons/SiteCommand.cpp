@@ -1,5 +1,7 @@
 #include "daemons/SiteCommand.h"
 
+#include "daemons/ReplyText.h"
+
 namespace sitekeep {
 
 CommandPlan CommandPlan::Of(std::string text)
@@ -63,7 +65,7 @@ std::string WordProblem(const std::string& value, const std::string& what)
 
 std::string NumberProblem(const std::string& value, const std::string& what)
 {
-    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+    if (!replytext::AllDigits(value))
         return what + " must be a whole number, not \"" + value + "\".";
     return {};
 }

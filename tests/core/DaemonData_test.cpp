@@ -1,7 +1,7 @@
 #include "daemons/CommandRunner.h"
-#include "daemons/SiteChannel.h"
 #include "daemons/ioftpd/IOUserData.h"
 #include "daemons/raidenftpd/RaidenUserData.h"
+#include "support/ScriptedSiteChannel.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -9,54 +9,9 @@
 
 using namespace sitekeep;
 using sitekeep::test::DataFile;
+using sitekeep::test::ScriptedSiteChannel;
 
 namespace {
-
-// Answers each command by its text, or else by its first word; anything else is accepted with a
-// one-line reply. Remembers what was sent and whether it was shown.
-class ScriptedChannel : public SiteChannel
-{
-public:
-    struct Answer
-    {
-        std::string reply;
-        bool accepted = true;
-        bool lost = false;
-    };
-
-    bool Connected() const override { return connected; }
-    bool Send(const std::string& command, bool shown) override
-    {
-        sent.push_back(command);
-        shownFlags.push_back(shown);
-        Answer answer{"200 Command Successful.\n"};
-        if (auto it = answers.find(command); it != answers.end())
-            answer = it->second;
-        else if (auto verb = answers.find(command.substr(0, command.find(' '))); verb != answers.end())
-            answer = verb->second;
-        m_reply = answer.reply;
-        m_status = m_reply.substr(0, m_reply.find('\n'));
-        m_lost = answer.lost;
-        if (answer.lost)
-            connected = false;
-        return answer.accepted;
-    }
-    const std::string& Reply() const override { return m_reply; }
-    const std::string& Status() const override { return m_status; }
-    bool Lost() const override { return m_lost; }
-
-    void Reject(const std::string& command) { answers[command] = {"500 command failed.\n", false}; }
-
-    std::map<std::string, Answer> answers;
-    std::vector<std::string> sent;
-    std::vector<bool> shownFlags;
-    bool connected = true;
-
-private:
-    std::string m_reply;
-    std::string m_status;
-    bool m_lost = false;
-};
 
 using Texts = std::vector<std::string>;
 
@@ -68,7 +23,7 @@ TEST(RunPlan, GoesOnAfterARejectionStopsWhenAskedAndWhenTheConnectionIsGone)
     for (const char* text : {"A 1", "B 2", "C 3"})
         plan.Add(text);
 
-    ScriptedChannel channel;
+    ScriptedSiteChannel channel;
     channel.Reject("A 1");
     Texts accepted;
     RunResult result = RunPlan(channel, plan, {}, [&](const SiteCommand& c) { accepted.push_back(c.text); });
@@ -78,7 +33,7 @@ TEST(RunPlan, GoesOnAfterARejectionStopsWhenAskedAndWhenTheConnectionIsGone)
     EXPECT_EQ(result.rejected, Texts{"A 1: 500 command failed."});
     EXPECT_FALSE(result.AllAccepted());
 
-    ScriptedChannel stopped;
+    ScriptedSiteChannel stopped;
     std::vector<std::pair<int, int>> steps;
     result = RunPlan(stopped, plan, [&](int index, int total, const SiteCommand&) {
         steps.emplace_back(index, total);
@@ -88,14 +43,14 @@ TEST(RunPlan, GoesOnAfterARejectionStopsWhenAskedAndWhenTheConnectionIsGone)
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
     EXPECT_TRUE(result.stopped);
 
-    ScriptedChannel lost;
-    lost.answers["B"] = {"", false, true};
+    ScriptedSiteChannel lost;
+    lost.dropAfter = 1;
     result = RunPlan(lost, plan);
     EXPECT_EQ(lost.sent, (Texts{"A 1", "B 2"}));
     EXPECT_TRUE(result.connectionLost);
 
     plan.Refuse("no");
-    ScriptedChannel refused;
+    ScriptedSiteChannel refused;
     result = RunPlan(refused, plan);
     EXPECT_TRUE(refused.sent.empty());
     EXPECT_EQ(result.refusal, "no");
@@ -103,10 +58,10 @@ TEST(RunPlan, GoesOnAfterARejectionStopsWhenAskedAndWhenTheConnectionIsGone)
 
 TEST(RaidenUserData, LoadsListsUnseenAfterASync)
 {
-    ScriptedChannel channel;
-    channel.answers["LIST USER"] = {DataFile("raidenftpd/list-user.txt")};
-    channel.answers["LIST IP"] = {DataFile("raidenftpd/list-ip.txt")};
-    channel.answers["USER"] = {DataFile("raidenftpd/user-bob.txt")};
+    ScriptedSiteChannel channel;
+    channel.replies["LIST USER"] = DataFile("raidenftpd/list-user.txt");
+    channel.replies["LIST IP"] = DataFile("raidenftpd/list-ip.txt");
+    channel.replies["USER"] = DataFile("raidenftpd/user-bob.txt");
     RaidenUserData data(channel);
     data.SetFixedGroups({"nukers", "users"});
     ASSERT_TRUE(data.LoadUsers());
@@ -122,11 +77,11 @@ TEST(RaidenUserData, LoadsListsUnseenAfterASync)
     ASSERT_NE(data.FindUser("alice"), nullptr);
     EXPECT_EQ(data.FindUser("alice")->groups, "friends,users");
 
-    channel.answers["USER"] = {"500 no such user.\n", false};
+    channel.replies["USER"] = "500 no such user.\n";
     EXPECT_FALSE(data.QueryUser("nobody"));
     EXPECT_EQ(data.Record(), RaidenUserRecord{});
 
-    channel.answers["LIST USER"] = {"500 permission denied.\n", false};
+    channel.replies["LIST USER"] = "500 permission denied.\n";
     EXPECT_FALSE(data.LoadUsers());
     EXPECT_TRUE(data.Users().empty());
     EXPECT_TRUE(data.Groups().empty());
@@ -139,8 +94,8 @@ TEST(RaidenUserData, LoadsListsUnseenAfterASync)
 
 TEST(RaidenUserData, TheRecordChangesOnlyForAcceptedCommands)
 {
-    ScriptedChannel channel;
-    channel.answers["USER"] = {DataFile("raidenftpd/user-bob.txt")};
+    ScriptedSiteChannel channel;
+    channel.replies["USER"] = DataFile("raidenftpd/user-bob.txt");
     RaidenUserData data(channel);
     ASSERT_TRUE(data.QueryUser("bob"));
 
@@ -153,7 +108,7 @@ TEST(RaidenUserData, TheRecordChangesOnlyForAcceptedCommands)
     EXPECT_EQ(data.Record().ratio, "3"); // rejected
 
     // A mask leaves its list only when the server took it away.
-    channel.answers["LIST IP"] = {DataFile("raidenftpd/list-ip.txt")};
+    channel.replies["LIST IP"] = DataFile("raidenftpd/list-ip.txt");
     data.LoadIPs();
     channel.Reject("DELIP bob *@6.6.6.*");
     data.DeleteIps("*@10.*", "*@6.6.6.*", true);
@@ -171,8 +126,8 @@ TEST(RaidenUserData, TheRecordChangesOnlyForAcceptedCommands)
 
 TEST(RaidenUserData, GroupChangesReloadTheUsersOnlyWhenSomethingWasAccepted)
 {
-    ScriptedChannel channel;
-    channel.answers["LIST USER"] = {DataFile("raidenftpd/list-user.txt")};
+    ScriptedSiteChannel channel;
+    channel.replies["LIST USER"] = DataFile("raidenftpd/list-user.txt");
     RaidenUserData data(channel);
     data.RunAndReload(RaidenChangeGroups({"bob"}, "x", {}));
     EXPECT_EQ(channel.sent, (Texts{"CHGRP bob x", "SYNC M2D", "LIST USER"}));
@@ -185,9 +140,9 @@ TEST(RaidenUserData, GroupChangesReloadTheUsersOnlyWhenSomethingWasAccepted)
 
 TEST(IOUserData, TableAndRecordFollowAcceptedCommands)
 {
-    ScriptedChannel channel;
-    channel.answers["USERS"] = {DataFile("ioftpd/users.txt")};
-    channel.answers["UINFO"] = {DataFile("ioftpd/uinfo-heidi.txt")};
+    ScriptedSiteChannel channel;
+    channel.replies["USERS"] = DataFile("ioftpd/users.txt");
+    channel.replies["UINFO"] = DataFile("ioftpd/uinfo-heidi.txt");
     IOUserData data(channel);
     ASSERT_TRUE(data.LoadUsers());
     ASSERT_TRUE(data.QueryUser("heidi"));
@@ -214,15 +169,15 @@ TEST(IOUserData, TableAndRecordFollowAcceptedCommands)
     EXPECT_EQ(data.Users().size(), 8u);
     EXPECT_EQ(data.Record(), IOUserRecord{});
 
-    channel.answers["UINFO"] = {"550 User 'nobody' does not exist.\n", false};
+    channel.replies["UINFO"] = "550 User 'nobody' does not exist.\n";
     EXPECT_FALSE(data.QueryUser("nobody"));
     EXPECT_FALSE(data.QueryUser("two words"));
 }
 
 TEST(IOUserData, AnAddedMaskTakesAFreeSlotWhenItsOwnIsStillTaken)
 {
-    ScriptedChannel channel;
-    channel.answers["UINFO"] = {DataFile("ioftpd/uinfo-heidi.txt")};
+    ScriptedSiteChannel channel;
+    channel.replies["UINFO"] = DataFile("ioftpd/uinfo-heidi.txt");
     IOUserData data(channel);
     ASSERT_TRUE(data.QueryUser("heidi"));
     IOUserRecord form = data.Record();

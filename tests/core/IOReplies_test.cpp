@@ -94,9 +94,10 @@ TEST(IOUserInfo, TaglinesAndEmptyValues)
 
 TEST(WhoRows, SessionsOfTheG6AndIoFtpdTables)
 {
-    const std::vector<WhoEntry> expected = {{"12001", "bob"}, {"12002", "alice"}, {"12003", "erin"}, {"20001", "demo"}};
+    const std::vector<OnlineUser> expected = {
+        {"12001", "bob"}, {"12002", "alice"}, {"12003", "erin"}, {"20001", "demo"}};
     EXPECT_EQ(ParseWhoRows(DataFile("g6/who.txt")), expected);
     EXPECT_EQ(ParseWhoRows(DataFile("ioftpd/who.txt")), expected);
     // The closing line counts no session, even when it starts with a number.
-    EXPECT_EQ(ParseWhoRows("200 3 user(s) connected.\n"), std::vector<WhoEntry>{});
+    EXPECT_EQ(ParseWhoRows("200 3 user(s) connected.\n"), std::vector<OnlineUser>{});
 }
