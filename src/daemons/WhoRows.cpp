@@ -1,6 +1,7 @@
 #include "daemons/WhoRows.h"
 
 #include "daemons/ReplyText.h"
+#include "daemons/SiteChannel.h"
 
 namespace sitekeep {
 
@@ -28,6 +29,13 @@ std::vector<OnlineUser> ParseWhoRows(std::string_view reply)
             entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+std::optional<std::vector<OnlineUser>> QueryWhoRows(SiteChannel& channel)
+{
+    if (!channel.Connected() || !channel.Send("WHO", false))
+        return std::nullopt;
+    return ParseWhoRows(channel.Reply());
 }
 
 } // namespace sitekeep

@@ -2,6 +2,7 @@
 
 #include "daemons/OnlineUser.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,5 +14,11 @@ namespace sitekeep {
 // Only continuation lines ("200-") are rows; head, rule and footer lines, whose first field is no
 // number, are skipped.
 std::vector<OnlineUser> ParseWhoRows(std::string_view reply);
+
+class SiteChannel;
+
+// "WHO" sent unseen (the connection makes it "SITE WHO") and the rows of its reply; nothing when the
+// server refused it or the connection is gone.
+std::optional<std::vector<OnlineUser>> QueryWhoRows(SiteChannel& channel);
 
 } // namespace sitekeep
