@@ -35,15 +35,6 @@ void CommandPlan::Refuse(std::string reason)
     commands.clear();
 }
 
-std::vector<std::string> ShownTexts(const CommandPlan& plan)
-{
-    std::vector<std::string> texts;
-    texts.reserve(plan.commands.size());
-    for (const SiteCommand& command : plan.commands)
-        texts.push_back(command.shown);
-    return texts;
-}
-
 CommandPlan NamedCommand(std::string_view verb, const std::string& name)
 {
     CommandPlan plan;

@@ -37,8 +37,15 @@ struct CommandPlan
     void Refuse(std::string reason);
 };
 
-// The texts of the commands as panes show them.
-std::vector<std::string> ShownTexts(const CommandPlan& plan);
+// The texts of the commands of a plan as panes show them (a plan of any command with "shown").
+template <typename Plan> std::vector<std::string> ShownTexts(const Plan& plan)
+{
+    std::vector<std::string> texts;
+    texts.reserve(plan.commands.size());
+    for (const auto& command : plan.commands)
+        texts.push_back(command.shown);
+    return texts;
+}
 
 // The command of the who-is-online tab; the connection's SITE normalisation leaves one "SITE ".
 inline constexpr std::string_view kSiteWhoCommand = "SITE WHO";
