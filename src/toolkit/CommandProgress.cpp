@@ -59,12 +59,17 @@ bool CommandProgress::Step(int index, int total, const sitekeep::SiteCommand& ne
 void CommandProgress::DisableWhileRunning(QWidget* page)
 {
     connect(this, &CommandProgress::runningChanged, page, [this, page](bool running) {
+        // Disabling the focused button moves the focus away; a keyboard user gets it back afterwards.
+        if (running)
+            m_focusBefore = page->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
         for (QWidget* child : page->findChildren<QWidget*>()) {
             const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractItemView*>(child) ||
                                  qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child);
             if (control && child != m_stopButton)
                 child->setEnabled(!running);
         }
+        if (!running && m_focusBefore && m_focusBefore->isEnabled())
+            m_focusBefore->setFocus();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "daemons/CommandRunner.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -36,4 +37,5 @@ private:
     QPushButton* m_stopButton;
     bool m_running = false;
     bool m_stopRequested = false;
+    QPointer<QWidget> m_focusBefore;
 };

@@ -84,13 +84,18 @@ private slots:
         SetEditText(m_users, "dayEdit", QStringLiteral("31"));
         SetEditText(m_users, "loginsEdit", QStringLiteral("4"));
         SetEditText(m_users, "passwordEdit", QStringLiteral("n3w"));
-        ClickButton(m_users, "changeButton");
+        // As a keyboard user presses it: the focus stays on the button once the commands are sent.
+        QVERIFY(QTest::qWaitForWindowActive(&m_site->Window()));
+        auto* change = Child<QPushButton>(m_users, "changeButton");
+        change->setFocus();
+        QTest::keyClick(change, Qt::Key_Space);
         QCOMPARE(m_site->NewCommands(),
                  (QStringList{QStringLiteral("SITE CHLVL bob 1"), QStringLiteral("SITE CHRATIO bob 0"),
                               QStringLiteral("SITE DISABLE bob"), QStringLiteral("SITE EXPIRE bob 2030/1/31"),
                               QStringLiteral("SITE CHLOGIN bob 4"), QStringLiteral("SITE CHPASS bob ********")}));
         QCOMPARE(Child<QLabel>(m_users, "progressLabel")->text(), QStringLiteral("6 of 6 commands accepted."));
         QCOMPARE(EditText(m_users, "passwordEdit"), QString());
+        QCOMPARE(QApplication::focusWidget(), change);
 
         // The shown account learnt what the server accepted: the same form sends nothing again.
         ClickButton(m_users, "changeButton");
