@@ -17,10 +17,11 @@ struct RunResult
     int accepted = 0; // of those, answered with 2xx
     bool stopped = false;
     bool connectionLost = false;
+    bool halted = false;               // a command the rest depended on was rejected, so the rest was not sent
     std::string refusal;               // the plan's refusal: nothing was sent
     std::vector<std::string> rejected; // "command: last reply line" for each command not accepted
 
-    bool AllAccepted() const { return refusal.empty() && !stopped && !connectionLost && accepted == total; }
+    bool AllAccepted() const { return refusal.empty() && !stopped && !connectionLost && !halted && accepted == total; }
 };
 
 // What became of a run, in a few words for a status line: "3 of 3 commands accepted.", the refusal,
@@ -31,7 +32,8 @@ std::string RunSummary(const RunResult& result);
 // pages' commands are. A refusal sends nothing. progress is called before each command with its place
 // (0-based) and the number of commands, and false stops there; accepted is called for each command
 // the server accepted (a 2xx reply), right after its reply. A rejected command is noted and the next
-// one still goes; a lost connection ends the run. Command has the members text and shown.
+// one still goes, unless the command has a member haltIfRejected that is set (the rest name what it
+// creates); a lost connection ends the run. Command has the members text and shown.
 template <typename Command>
 RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands, const std::string& refusal,
                       const std::function<bool(int, int, const Command&)>& progress,
@@ -63,6 +65,12 @@ RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands
         if (!channel.Connected()) {
             result.connectionLost = true;
             break;
+        }
+        if constexpr (requires { command.haltIfRejected; }) {
+            if (command.haltIfRejected) {
+                result.halted = true;
+                break;
+            }
         }
     }
     return result;

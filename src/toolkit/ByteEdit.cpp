@@ -9,6 +9,7 @@ namespace ByteEdit {
 
 namespace {
 
+// What ByteText::Shown holds, kept on the edit itself.
 constexpr const char* kBytes = "byteEditBytes";
 constexpr const char* kShown = "byteEditShown";
 constexpr const char* kLatin1 = "byteEditLatin1";
@@ -17,22 +18,21 @@ constexpr const char* kLatin1 = "byteEditLatin1";
 
 void Show(QLineEdit* edit, std::string_view bytes)
 {
-    ByteText::Encoding shownAs{};
-    const QString text = ByteText::Decode(bytes, shownAs);
-    edit->setText(text);
+    const ByteText::Shown shown = ByteText::Shown::Of(std::string(bytes));
+    edit->setText(shown.text);
     edit->setCursorPosition(0);
-    edit->setProperty(kBytes, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    edit->setProperty(kShown, text);
-    edit->setProperty(kLatin1, shownAs == ByteText::Encoding::Latin1);
+    edit->setProperty(kBytes, QByteArray::fromStdString(shown.bytes));
+    edit->setProperty(kShown, shown.text);
+    edit->setProperty(kLatin1, shown.encoding == ByteText::Encoding::Latin1);
 }
 
 std::string Read(const QLineEdit* edit)
 {
-    const QString text = edit->text();
-    if (edit->property(kShown).isValid() && text == edit->property(kShown).toString())
-        return edit->property(kBytes).toByteArray().toStdString();
-    const bool latin1 = edit->property(kLatin1).toBool();
-    return ByteText::Encode(text, latin1 ? ByteText::Encoding::Latin1 : ByteText::Encoding::Utf8);
+    ByteText::Shown shown;
+    shown.text = edit->property(kShown).toString();
+    shown.bytes = edit->property(kBytes).toByteArray().toStdString();
+    shown.encoding = edit->property(kLatin1).toBool() ? ByteText::Encoding::Latin1 : ByteText::Encoding::Utf8;
+    return shown.Read(edit->text());
 }
 
 } // namespace ByteEdit

@@ -1,7 +1,5 @@
 #include "toolkit/CommandProgress.h"
 
-#include "toolkit/ByteText.h"
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,6 +15,7 @@ CommandProgress::CommandProgress(QWidget* parent) : QWidget(parent)
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("progressLabel"));
     m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true); // a rejection says why in full, on as many lines as it takes
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_stopButton = new QPushButton(QStringLiteral("Stop"), this);
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
@@ -29,48 +28,61 @@ CommandProgress::CommandProgress(QWidget* parent) : QWidget(parent)
     connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
 }
 
-sitekeep::RunResult CommandProgress::Run(const std::function<sitekeep::RunResult(const sitekeep::RunProgress&)>& work)
+void CommandProgress::Begin()
 {
     m_running = true;
     m_stopRequested = false;
     m_stopButton->setEnabled(true);
     emit runningChanged(true);
-    const sitekeep::RunResult result =
-        work([this](int index, int total, const sitekeep::SiteCommand& next) { return Step(index, total, next); });
+}
+
+void CommandProgress::End()
+{
     m_running = false;
     m_stopButton->setEnabled(false);
     emit runningChanged(false);
-    ShowText(ByteText::Decode(sitekeep::RunSummary(result)));
-    return result;
 }
 
-bool CommandProgress::Step(int index, int total, const sitekeep::SiteCommand& next)
+bool CommandProgress::Step(int index, int total, const std::string& shown)
 {
     // Between two commands the connection is idle: input is taken here, so Stop can be pressed.
     QApplication::processEvents();
     if (m_stopRequested)
         return false;
     ShowText(QString::number(index + 1) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(": ") +
-             ByteText::Decode(next.shown));
+             ByteText::Decode(shown));
     m_label->repaint();
     return true;
 }
 
 void CommandProgress::DisableWhileRunning(QWidget* page)
 {
-    connect(this, &CommandProgress::runningChanged, page, [this, page](bool running) {
-        // Disabling the focused button moves the focus away; a keyboard user gets it back afterwards.
-        if (running)
-            m_focusBefore = page->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
-        for (QWidget* child : page->findChildren<QWidget*>()) {
-            const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractItemView*>(child) ||
-                                 qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child);
-            if (control && child != m_stopButton)
-                child->setEnabled(!running);
+    connect(this, &CommandProgress::runningChanged, page,
+            [this, page](bool running) { SetPageEnabled(page, running); });
+}
+
+void CommandProgress::SetPageEnabled(QWidget* page, bool running)
+{
+    if (!running) {
+        for (const QPointer<QWidget>& widget : std::as_const(m_disabled)) {
+            if (widget)
+                widget->setEnabled(true);
         }
-        if (!running && m_focusBefore && m_focusBefore->isEnabled())
+        m_disabled.clear();
+        if (m_focusBefore && m_focusBefore->isEnabled())
             m_focusBefore->setFocus();
-    });
+        return;
+    }
+    // Disabling the focused button moves the focus away; a keyboard user gets it back afterwards.
+    m_focusBefore = page->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractItemView*>(child) ||
+                             qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child);
+        if (control && child != m_stopButton && child->isEnabled()) {
+            child->setEnabled(false);
+            m_disabled.append(child);
+        }
+    }
 }
 
 void CommandProgress::ShowText(const QString& text)

@@ -1,9 +1,7 @@
 #include "toolkit/SettingsLook.h"
 
-#include "store/AppSettings.h"
 #include "store/FontDescription.h"
 
-#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -75,17 +73,6 @@ void SetEditColours(QWidget* edit, uint32_t text, uint32_t background)
     pal.setColor(QPalette::Text, Colour(text));
     pal.setColor(QPalette::Base, Colour(background));
     edit->setPalette(pal);
-}
-
-void SetListColours(QAbstractItemView* view, const AppSettings& settings)
-{
-    QPalette pal = view->palette();
-    pal.setColor(QPalette::Base, Colour(settings.listbgcolor1));
-    pal.setColor(QPalette::AlternateBase, Colour(settings.listbgcolor2));
-    pal.setColor(QPalette::Text, Colour(settings.listtextcolor1));
-    pal.setColor(QPalette::Window, Colour(settings.listbgfillcolor));
-    view->setPalette(pal);
-    view->setAlternatingRowColors(settings.listbgcolor1 != settings.listbgcolor2);
 }
 
 } // namespace SettingsLook

@@ -4,9 +4,7 @@
 #include <QFont>
 #include <cstdint>
 
-struct AppSettings;
 struct FontDescription;
-class QAbstractItemView;
 class QWidget;
 
 // How the settings' colours and fonts become Qt's.
@@ -27,9 +25,5 @@ FontDescription Description(const QFont& font, const FontDescription& base);
 
 // Text and background colour of an edit field ("controltextcolor", "controlbgcolor").
 void SetEditColours(QWidget* edit, uint32_t text, uint32_t background);
-
-// The list colours of the settings on a list view: rows alternate between "listbgcolor1" and
-// "listbgcolor2" ("listtextcolor1" for the text), "listbgfillcolor" below the last row.
-void SetListColours(QAbstractItemView* view, const AppSettings& settings);
 
 } // namespace SettingsLook

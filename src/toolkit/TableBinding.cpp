@@ -10,11 +10,24 @@
 #include <algorithm>
 
 TableBinding::TableBinding(QTreeView* view, QStringList headers, QLineEdit* filter, QObject* parent)
-    : QObject(parent), m_view(view), m_model(new TextTableModel(std::move(headers), this)),
-      m_proxy(new TableSortProxy(this))
+    : QObject(parent), m_view(view), m_proxy(new TableSortProxy(this))
+{
+    m_texts = new TextTableModel(std::move(headers), this);
+    m_model = m_texts;
+    Bind(filter);
+}
+
+TableBinding::TableBinding(QTreeView* view, QAbstractItemModel* model, QLineEdit* filter, QObject* parent)
+    : QObject(parent), m_view(view), m_model(model), m_proxy(new TableSortProxy(this))
+{
+    Bind(filter);
+}
+
+void TableBinding::Bind(QLineEdit* filter)
 {
     m_proxy->setSourceModel(m_model);
     m_view->setModel(m_proxy);
+    m_view->setUniformRowHeights(true); // long lists lay out at once
     m_view->setSortingEnabled(true);
     m_view->sortByColumn(-1, Qt::AscendingOrder); // server order until a header is clicked
     m_view->header()->setSectionsMovable(false);
@@ -43,15 +56,21 @@ void TableBinding::SetFilterColumns(QList<int> columns)
     m_proxy->SetFilterColumns(std::move(columns));
 }
 
+void TableBinding::SetColumns(QList<int> columns)
+{
+    m_proxy->SetColumns(std::move(columns));
+}
+
 void TableBinding::SetHeader(int column, const QString& text)
 {
-    m_model->SetHeader(column, text);
+    m_proxy->SetHeader(column, text);
 }
 
 void TableBinding::SetRows(std::vector<QStringList> rows)
 {
+    Q_ASSERT(m_texts);
     m_quiet = true;
-    m_model->SetRows(std::move(rows));
+    m_texts->SetRows(std::move(rows));
     m_quiet = false;
 }
 
@@ -62,7 +81,8 @@ int TableBinding::RowCount() const
 
 const QStringList& TableBinding::Row(int sourceRow) const
 {
-    return m_model->Row(sourceRow);
+    Q_ASSERT(m_texts);
+    return m_texts->Row(sourceRow);
 }
 
 int TableBinding::SourceRow(const QModelIndex& proxyIndex) const
@@ -108,16 +128,18 @@ void TableBinding::SelectRows(const std::vector<int>& rows, int current)
 
 void TableBinding::ApplyWidths(const std::vector<int32_t>& widths)
 {
-    for (size_t i = 0; i < widths.size() && static_cast<int>(i) < m_model->columnCount(); ++i) {
+    QHeaderView* header = m_view->header();
+    for (size_t i = 0; i < widths.size() && static_cast<int>(i) < m_proxy->columnCount(); ++i) {
+        const int column = static_cast<int>(i);
         if (widths[i] > 0)
-            m_view->header()->resizeSection(static_cast<int>(i), widths[i]);
+            header->resizeSection(column, std::max<int>(widths[i], header->sectionSizeHint(column)));
     }
 }
 
 std::vector<int32_t> TableBinding::Widths() const
 {
     std::vector<int32_t> widths;
-    for (int i = 0; i < m_model->columnCount(); ++i)
+    for (int i = 0; i < m_proxy->columnCount(); ++i)
         widths.push_back(m_view->header()->sectionSize(i));
     return widths;
 }

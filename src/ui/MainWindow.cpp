@@ -1,8 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include "daemons/FtpSiteChannel.h"
-#include "daemons/ioftpd/IOUserData.h"
-#include "daemons/raidenftpd/RaidenUserData.h"
 #include "store/SiteStore.h"
 #include "store/StartPassword.h"
 #include "store/UserStore.h"
@@ -17,14 +14,12 @@
 #include "ui/MainMenus.h"
 #include "ui/MainTicker.h"
 #include "ui/MainTray.h"
+#include "ui/OtherDaemonPages.h"
 #include "ui/PageTabs.h"
 #include "ui/PasswordDialog.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
-#include "ui/g6/SiteWhoPage.h"
-#include "ui/ioftpd/IOUsersDialog.h"
-#include "ui/raidenftpd/RaidenSitePage.h"
-#include "ui/raidenftpd/RaidenUserPage.h"
+#include "ui/glftpd/GLPages.h"
 #include "ui/recorder/RecorderDialog.h"
 #include "ui/settings/SettingsDialog.h"
 #include "ui/update/UpdateChecker.h"
@@ -106,7 +101,6 @@ bool MainWindow::Initialise()
         UpdateTitle();
         m_ticker->ResetAntiIdle();
     });
-    AddDaemonPages();
     ConnectMenus();
     CommandConsole::Hooks hooks;
     hooks.refreshLists = [this](bool users, bool groups, bool credits) {
@@ -117,6 +111,9 @@ bool MainWindow::Initialise()
     };
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
     AddRecorderAndSettings();
+    m_glftpd = new GLPages(m_ftp, m_settings, *m_pageTabs, *m_connections, m_console->Console().EditHooks(),
+                           m_waitObserver, this);
+    new OtherDaemonPages(m_ftp, m_settings, *m_pageTabs, *m_connections, this);
 
     if (m_settings.settingsUnreadable) {
         m_layout->ConsolePane()->Append("The settings file " + m_settings.SettingsPath() +
@@ -144,26 +141,6 @@ void MainWindow::AfterShown()
 bool MainWindow::CheckStartPassword()
 {
     return ::CheckStartPassword(m_settings.Registry(), m_settings, [] { return PasswordDialog::Ask(nullptr); });
-}
-
-void MainWindow::AddDaemonPages()
-{
-    using sitekeep::Daemon;
-    m_siteChannel = std::make_unique<sitekeep::FtpSiteChannel>(m_ftp);
-    m_raidenData = std::make_unique<sitekeep::RaidenUserData>(*m_siteChannel);
-    m_ioData = std::make_unique<sitekeep::IOUserData>(*m_siteChannel);
-    const QString userFunctions = QStringLiteral("User functions");
-    const QString siteFunctions = QStringLiteral("Site functions");
-    m_pageTabs->AddPage(Daemon::RaidenFtpd, userFunctions, new RaidenUserPage(*m_raidenData, m_settings));
-    m_pageTabs->AddPage(Daemon::RaidenFtpd, siteFunctions, new RaidenSitePage(*m_raidenData, m_settings));
-    m_pageTabs->AddPage(Daemon::IoFtpd, userFunctions, new IOUsersDialog(*m_ioData, m_settings));
-    m_pageTabs->AddPage(Daemon::G6, siteFunctions, new SiteWhoPage(*m_siteChannel));
-    // Whatever the flags ask for, these daemons fetch all their lists.
-    m_connections->SetListRefresher(Daemon::RaidenFtpd, [this](bool, bool, bool) {
-        const bool users = m_raidenData->LoadUsers();
-        return m_raidenData->LoadIPs() && users;
-    });
-    m_connections->SetListRefresher(Daemon::IoFtpd, [this](bool, bool, bool) { return m_ioData->LoadUsers(); });
 }
 
 void MainWindow::RestorePlacement()

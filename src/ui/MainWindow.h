@@ -6,10 +6,10 @@
 #include "store/AppSettings.h"
 
 #include <QMainWindow>
-#include <memory>
 #include <string>
 
 class ConnectionManager;
+class GLPages;
 class MainConsole;
 class MainLayout;
 class MainMenus;
@@ -19,11 +19,6 @@ class PageTabs;
 class UpdateChecker;
 class RecorderDialog;
 class WaitObserver;
-namespace sitekeep {
-class FtpSiteChannel;
-class IOUserData;
-class RaidenUserData;
-} // namespace sitekeep
 
 // The program's one window. It owns the settings, the control connection, the local clock, the
 // connection manager with the site store, the page tabs and the lower half; Initialise runs the
@@ -55,6 +50,8 @@ public:
     UpdateChecker* Updates() const { return m_updates; }
     // The "Command Recorder" page (exists after Initialise).
     RecorderDialog* Recorder() const { return m_recorder; }
+    // The glFTPD pages with the data they share (exist after Initialise).
+    GLPages* Glftpd() const { return m_glftpd; }
 
     void UpdateTitle();
 
@@ -82,8 +79,6 @@ protected:
 private:
     void ConnectMenus();
     void AddRecorderAndSettings();
-    // The pages of RaidenFTPD, ioFTPD and G6 with the data they share, and how their lists are fetched.
-    void AddDaemonPages();
     bool CheckStartPassword();
     void RestorePlacement();
     void Shutdown();
@@ -105,9 +100,7 @@ private:
     MainConsole* m_console = nullptr;
     UpdateChecker* m_updates = nullptr;
     RecorderDialog* m_recorder = nullptr;
-    std::unique_ptr<sitekeep::FtpSiteChannel> m_siteChannel;
-    std::unique_ptr<sitekeep::RaidenUserData> m_raidenData;
-    std::unique_ptr<sitekeep::IOUserData> m_ioData;
+    GLPages* m_glftpd = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;
 };

@@ -14,7 +14,8 @@ class GLUserData;
 
 // Sends the commands of a plan one at a time, each shown in the reply pane and handed to the recorder
 // as the pages' commands are, and changes the local tables only for the commands the server accepted
-// (a 2xx reply). A rejected command leaves the tables as they were; the next command still goes.
+// (a 2xx reply). A rejected command leaves the tables as they were; the next command still goes,
+// unless the rejected one was a command the rest depend on.
 class GLCommandRunner
 {
 public:

@@ -5,8 +5,8 @@
 #include "toolkit/ByteEdit.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/CommandProgress.h"
+#include "toolkit/ListColourDelegate.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/SettingsLook.h"
 #include "toolkit/TableBinding.h"
 #include "ui_IOUsersDialog.h"
 
@@ -53,7 +53,7 @@ void IOUsersDialog::FillPage(bool users, bool)
 
 void IOUsersDialog::ReapplySettings()
 {
-    SettingsLook::SetListColours(m_ui->userList, m_settings);
+    ListColourDelegate::Apply(m_ui->userList, m_settings);
 }
 
 void IOUsersDialog::StoreColumnWidths()

@@ -6,8 +6,8 @@
 #include "toolkit/ByteEdit.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/CommandProgress.h"
+#include "toolkit/ListColourDelegate.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/SettingsLook.h"
 #include "toolkit/TableBinding.h"
 #include "ui_RaidenSitePage.h"
 
@@ -123,7 +123,7 @@ void RaidenSitePage::FillPage(bool, bool groups)
 
 void RaidenSitePage::ReapplySettings()
 {
-    SettingsLook::SetListColours(m_ui->onlineList, m_settings);
+    ListColourDelegate::Apply(m_ui->onlineList, m_settings);
 }
 
 QString RaidenSitePage::SelectedName() const

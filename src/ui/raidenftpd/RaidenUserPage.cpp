@@ -5,8 +5,8 @@
 #include "toolkit/ByteEdit.h"
 #include "toolkit/ByteText.h"
 #include "toolkit/CommandProgress.h"
+#include "toolkit/ListColourDelegate.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/SettingsLook.h"
 #include "toolkit/TableBinding.h"
 #include "ui_RaidenUserPage.h"
 
@@ -76,8 +76,8 @@ void RaidenUserPage::FillPage(bool users, bool groups)
 void RaidenUserPage::ReapplySettings()
 {
     m_data.SetFixedGroups(FixedGroupNames(m_settings.rdFixedGroups));
-    SettingsLook::SetListColours(m_ui->userList, m_settings);
-    SettingsLook::SetListColours(m_ui->groupList, m_settings);
+    ListColourDelegate::Apply(m_ui->userList, m_settings);
+    ListColourDelegate::Apply(m_ui->groupList, m_settings);
 }
 
 void RaidenUserPage::StoreColumnWidths()
