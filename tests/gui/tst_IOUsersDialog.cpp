@@ -1,3 +1,4 @@
+#include "gui/support/Captions.h"
 #include "gui/support/Labels.h"
 #include "gui/support/SimulatedSite.h"
 #include "gui/support/Widgets.h"
@@ -40,6 +41,7 @@ private slots:
         QCOMPARE(m_list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Total: 9"));
         QCOMPARE(Cell(m_list, QStringLiteral("alice"), 2), QStringLiteral("517MB"));
         QCOMPARE(UnlabelledControls(m_page), QStringList{});
+        QCOMPARE(CutCaptions(m_page), QStringList{});
 
         SetEditText(m_page, "userFilterEdit", QStringLiteral("SITEOPS"));
         QCOMPARE(ColumnTexts(m_list), (QStringList{QStringLiteral("demo"), QStringLiteral("heidi")}));

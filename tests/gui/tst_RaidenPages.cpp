@@ -1,8 +1,10 @@
+#include "gui/support/Captions.h"
 #include "gui/support/Labels.h"
 #include "gui/support/SimulatedSite.h"
 #include "gui/support/Widgets.h"
 #include "toolkit/MessageBox.h"
 #include "ui/MainWindow.h"
+#include "ui/PageTabs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +58,10 @@ private slots:
         QCOMPARE(groups.count(QStringLiteral("users")), 1);
         QCOMPARE(UnlabelledControls(m_users), QStringList{});
         QCOMPARE(UnlabelledControls(m_sitePage), QStringList{});
+        // At the window's first size every caption of both pages can be read whole.
+        QCOMPARE(CutCaptions(m_users), QStringList{});
+        m_site->Window().Pages()->SelectPage(1);
+        QCOMPARE(CutCaptions(m_sitePage), QStringList{});
     }
 
     void aUserIsShownAndChangeSendsExactlyWhatChanged()

@@ -40,9 +40,9 @@ RaidenSitePage::RaidenSitePage(RaidenUserData& data, AppSettings& settings, QWid
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("raidenSitePage"));
-    AddButtons(m_ui->statisticsGrid, RaidenStatisticsButtons(), 4);
+    AddButtons(m_ui->statisticsGrid, RaidenStatisticsButtons(), 2);
     AddButtons(m_ui->listGrid, RaidenListButtons(), 2);
-    AddButtons(m_ui->serverGrid, RaidenServerButtons(), 4);
+    AddButtons(m_ui->serverGrid, RaidenServerButtons(), 2);
     m_online = new TableBinding(m_ui->onlineList, {QStringLiteral("User Name")}, nullptr, this);
     m_progress = new CommandProgress(this);
     m_ui->progressLayout->addWidget(m_progress);
