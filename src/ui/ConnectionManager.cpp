@@ -79,6 +79,7 @@ bool ConnectionManager::CompleteConnect()
     }
     if (!m_ftp.m_connected) {
         m_tabs.HidePages();
+        emit disconnected();
         return false;
     }
     emit connected();

@@ -16,8 +16,11 @@
 #include "ui/MainTray.h"
 #include "ui/PageTabs.h"
 #include "ui/PasswordDialog.h"
+#include "ui/browser/BrowserActions.h"
+#include "ui/browser/RemoteBrowser.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
+#include "ui/console/ResponseWindow.h"
 #include "ui/recorder/RecorderDialog.h"
 #include "ui/settings/SettingsDialog.h"
 #include "ui/update/UpdateChecker.h"
@@ -109,6 +112,7 @@ bool MainWindow::Initialise()
     };
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
     AddRecorderAndSettings();
+    CreateBrowser();
 
     if (m_settings.settingsUnreadable) {
         m_layout->ConsolePane()->Append("The settings file " + m_settings.SettingsPath() +
@@ -125,6 +129,30 @@ bool MainWindow::Initialise()
     m_ticker->Start();
     m_initialised = true;
     return true;
+}
+
+void MainWindow::CreateBrowser()
+{
+    m_browser =
+        new RemoteBrowser(m_ftp, m_settings,
+                          RemoteBrowser::Widgets{m_layout->ResponseTabs(), m_layout->BrowserList(),
+                                                 m_layout->UpButton(), m_layout->PathBox(), m_layout->BrowserPane()},
+                          this);
+    m_browser->SetWaitObserver(m_waitObserver);
+    ResponseWindow& responses = m_console->Responses();
+    m_browser->Actions().SetTextViewer(
+        [this, &responses](const QString& text) { responses.Show(text, m_settings, true); });
+
+    CommandConsole::Hooks& hooks = m_console->Console().EditHooks();
+    hooks.browserName = [this] { return m_browser->NameAtMark(); };
+    hooks.pathBoxHasFocus = [this] { return m_browser->PathBoxHasFocus(); };
+    hooks.goToTypedPath = [this] { m_browser->GoToTypedPath(); };
+    hooks.openBrowserEntry = [this] { m_browser->OpenEntryAtMark(); };
+    hooks.focusBrowserList = [this] { m_browser->FocusList(); };
+
+    connect(m_connections, &ConnectionManager::connected, this, [this] { m_browser->RefreshListing(true); });
+    connect(m_connections, &ConnectionManager::disconnected, m_browser, &RemoteBrowser::Clear);
+    connect(this, &MainWindow::shuttingDown, m_browser, &RemoteBrowser::StoreColumnWidths);
 }
 
 void MainWindow::AfterShown()

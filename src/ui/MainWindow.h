@@ -15,6 +15,7 @@ class MainMenus;
 class MainTicker;
 class MainTray;
 class PageTabs;
+class RemoteBrowser;
 class UpdateChecker;
 class RecorderDialog;
 class WaitObserver;
@@ -49,6 +50,8 @@ public:
     UpdateChecker* Updates() const { return m_updates; }
     // The "Command Recorder" page (exists after Initialise).
     RecorderDialog* Recorder() const { return m_recorder; }
+    // The remote browser of the lower half (exists after Initialise).
+    RemoteBrowser* Browser() const { return m_browser; }
 
     void UpdateTitle();
 
@@ -76,6 +79,7 @@ protected:
 private:
     void ConnectMenus();
     void AddRecorderAndSettings();
+    void CreateBrowser();
     bool CheckStartPassword();
     void RestorePlacement();
     void Shutdown();
@@ -97,6 +101,7 @@ private:
     MainConsole* m_console = nullptr;
     UpdateChecker* m_updates = nullptr;
     RecorderDialog* m_recorder = nullptr;
+    RemoteBrowser* m_browser = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;
 };
