@@ -5,6 +5,7 @@
 // - OpenDirectoryEndToEnd beside CliLs: a 100,000-entry directory of the daemon simulator opened in the
 //   browser (CWD, PWD, LIST, parse, fill, sort, paint), and `sitekeep-cli ls` of the same directory as
 //   a process, both against the same simulator.
+#include "GuiBenchMain.h"
 #include "net/FtpControl.h"
 #include "net/ListingParser.h"
 #include "store/AppSettings.h"
@@ -230,11 +231,5 @@ BENCHMARK(CliLs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

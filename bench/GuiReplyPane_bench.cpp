@@ -1,6 +1,7 @@
 // Appending a 100,000-line reply to the console pane the way the control connection does it: one
 // Append per reply line, then the event loop runs once (the pane inserts everything it gathered in one
 // go and the window paints). The figure is the time from the first line to the painted pane.
+#include "GuiBenchMain.h"
 #include "ui/console/ReplyPaneWidget.h"
 
 #include <QApplication>
@@ -82,11 +83,5 @@ BENCHMARK(AppendReplyToFullPane)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

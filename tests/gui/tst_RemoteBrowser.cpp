@@ -260,6 +260,25 @@ private slots:
         QVERIFY(menu->download->isEnabled() && menu->wipe->isEnabled());
     }
 
+    void columnWidthsAndGridFollowTheSettings()
+    {
+        RemoteBrowser& browser = *m_window->Browser();
+        AppSettings& settings = m_window->Settings();
+        settings.browsercolwidth = {300, 0, 10, 50, 50, 50, 55};
+        settings.browsergrid = false;
+        browser.ApplySettings();
+        QHeaderView* header = browser.List()->header();
+        QCOMPARE(header->sectionSize(ListingModel::Name), 300);
+        QVERIFY(header->isSectionHidden(ListingModel::Size));
+        // Too narrow for its dates: widened so that they show whole.
+        QVERIFY(header->sectionSize(ListingModel::Modified) >
+                browser.List()->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-31 23:59")));
+        QVERIFY(!browser.List()->Grid());
+        browser.StoreColumnWidths();
+        QCOMPARE(settings.browsercolwidth[0], 300);
+        QCOMPARE(settings.browsercolwidth[1], 0);
+    }
+
     void nukeAsksOnceForThreeRowsAndUnnukes()
     {
         RemoteBrowser& browser = *m_window->Browser();

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -270,11 +271,23 @@ void RemoteBrowser::ApplySettings()
                      Colour(m_settings.listbgfillcolor));
     if (QLineEdit* edit = m_widgets.pathBox->lineEdit())
         SettingsLook::SetEditColours(edit, m_settings.controltextcolor, m_settings.controlbgcolor);
+    // The stored widths were made for a smaller font than most desktops use: a column is never narrower
+    // than its title and a typical cell, so dates and sizes are not cut off. A width of 0 hides it.
+    static const char* const typical[ListingModel::ColumnCount] = {"",       "1234567890", "2026-12-31 23:59", "Www",
+                                                                   "glftpd", "glftpd",     "drwxr-xr-x"};
     QHeaderView* header = list->header();
+    const QFontMetrics metrics(list->font());
     for (int column = 0; column < ListingModel::ColumnCount; ++column) {
         const size_t i = static_cast<size_t>(column);
-        if (i < m_settings.browsercolwidth.size())
-            header->resizeSection(column, m_settings.browsercolwidth[i]);
+        if (i >= m_settings.browsercolwidth.size())
+            continue;
+        const int stored = m_settings.browsercolwidth[i];
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        const int least =
+            std::max(metrics.horizontalAdvance(QLatin1String(typical[i])), metrics.horizontalAdvance(title) + 12) + 12;
+        header->setSectionHidden(column, stored <= 0);
+        if (stored > 0)
+            header->resizeSection(column, std::max(stored, least));
     }
 }
 
