@@ -176,12 +176,16 @@ private slots:
         QCOMPARE(path->currentText(), QStringLiteral("/"));
 
         // A refused CWD leaves the path box on the directory the server is in, here through Enter on a
-        // file's row.
+        // file's row. Enter opens nothing while the console is on show.
         Select(browser, {QStringLiteral("rules.txt")});
+        browser.OpenEntryAtMark();
+        QStringList sent = m_sim->NewCommands();
+        QVERIFY(!sent.contains(QStringLiteral("CWD rules.txt")));
+        browser.SetLowerMode(2);
         browser.OpenEntryAtMark();
         QCOMPARE(path->currentText(), QStringLiteral("/"));
         QVERIFY(ShownNames(browser).contains(QStringLiteral("rules.txt")));
-        const QStringList sent = m_sim->NewCommands();
+        sent += m_sim->NewCommands();
         QVERIFY2(sent.contains(QStringLiteral("CWD APPS")) && sent.contains(QStringLiteral("CDUP")) &&
                      sent.contains(QStringLiteral("CWD rules.txt")),
                  qPrintable(sent.join(QLatin1Char('|'))));

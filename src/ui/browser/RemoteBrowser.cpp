@@ -229,6 +229,9 @@ void RemoteBrowser::GoToTypedPath()
 
 void RemoteBrowser::OpenEntryAtMark()
 {
+    // With the console on show the list is out of sight: Enter must not change its directory unseen.
+    if (LowerMode() != 2)
+        return;
     const std::string name = NameAtMark();
     if (!name.empty())
         ChangeDirectory(name, false);

@@ -74,7 +74,7 @@ public:
     // The path box's directory as the server named it (ending with "/").
     const std::string& CurrentPath() const { return m_path; }
 
-    // Enter in the main window.
+    // Enter in the main window. OpenEntryAtMark does nothing while the console is on show.
     bool PathBoxHasFocus() const;
     void GoToTypedPath();
     void OpenEntryAtMark();
