@@ -13,6 +13,7 @@
 #include "support/ListingSample.h"
 #include "support/Process.h"
 #include "support/SampleSites.h"
+#include "support/SimulatorProcess.h"
 #include "ui/browser/BrowserListView.h"
 #include "ui/browser/ListingModel.h"
 #include "ui/browser/ListingSortProxy.h"
@@ -21,14 +22,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -103,48 +101,29 @@ class BigSite
 {
 public:
     BigSite()
+        : m_root(m_dir.path() + QStringLiteral("/site")),
+          m_simulator(std::vector<std::string>{"--root", m_root.toStdString()})
     {
-        m_root = m_dir.path() + QStringLiteral("/site");
-        const QString portFile = m_dir.path() + QStringLiteral("/port");
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(SITEKEEP_SOURCE_DIR "/tools/sitekeep-sim"), QStringLiteral("--port"),
-                         QStringLiteral("0"), QStringLiteral("--port-file"), portFile, QStringLiteral("--root"), m_root,
-                         QStringLiteral("--login"), QStringLiteral("demo:demo")});
-        QDeadlineTimer deadline(20000);
-        while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-            QFile file(portFile);
-            if (file.open(QIODevice::ReadOnly))
-                m_port = QString::fromLatin1(file.readAll()).trimmed().toInt();
-            QThread::msleep(50);
-        }
         QDir root(m_root);
-        if (m_port == 0 || !root.mkdir(QStringLiteral("big")))
+        if (m_simulator.Port() == 0 || !root.mkdir(QStringLiteral("big")))
             return;
         for (int i = 0; i < kEntries; ++i) {
             const QString name = QStringLiteral("big/") + QString::number(i).rightJustified(6, QLatin1Char('0'));
             if (i % 50 == 0)
-                root.mkdir(QStringLiteral("%1-Some.Release-GRP").arg(name));
+                root.mkdir(name + QStringLiteral("-Some.Release-GRP"));
             else
-                QFile(m_root + QStringLiteral("/%1 some file.rar").arg(name)).open(QIODevice::WriteOnly);
+                QFile(m_root + QLatin1Char('/') + name + QStringLiteral(" some file.rar")).open(QIODevice::WriteOnly);
         }
         m_ready = true;
     }
-    ~BigSite()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(2000);
-    }
 
     bool Ready() const { return m_ready; }
-    int Port() const { return m_port; }
+    int Port() const { return m_simulator.Port(); }
 
 private:
     QTemporaryDir m_dir;
     QString m_root;
-    QProcess m_process;
-    int m_port = 0;
+    sitekeep::test::SimulatorProcess m_simulator;
     bool m_ready = false;
 };
 
