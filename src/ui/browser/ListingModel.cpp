@@ -49,8 +49,8 @@ void ListingModel::SetListing(const FtpControl& ftp)
 
 void ListingModel::SetParentOnly()
 {
-    std::vector<Columns> columns(ColumnCount, Columns{std::string()});
-    columns[Name][0] = "..";
+    std::vector<Columns> columns(ColumnCount, Columns{""});
+    columns[Name] = Columns{".."};
     Fill(std::move(columns), 1);
 }
 
@@ -86,8 +86,8 @@ int ListingModel::columnCount(const QModelIndex& parent) const
 std::string_view ListingModel::CellView(int row, int column) const
 {
     const Columns& cells = m_columns[static_cast<size_t>(column)];
-    return static_cast<size_t>(row) < cells.size() ? std::string_view(cells[static_cast<size_t>(row)])
-                                                   : std::string_view();
+    const auto i = static_cast<size_t>(row);
+    return i < cells.size() ? std::string_view(cells[i]) : std::string_view();
 }
 
 std::string ListingModel::Cell(int row, int column) const

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "net/FtpControl.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
-
-class FtpControl;
 
 // The parsed listing of the current remote directory as the browser shows it: seven columns ("Name",
 // "Size", "Modified", "Day", "Owner", "Group", "Atrib"), row 0 the ".." entry, then the directories,
@@ -54,7 +56,8 @@ public:
     int RowOfName(std::string_view name) const;
 
 private:
-    using Columns = std::vector<std::string>;
+    // The type of the connection's column lists.
+    using Columns = std::decay_t<decltype(std::declval<FtpControl>().m_listNames)>;
     void Fill(std::vector<Columns> columns, int firstFileIndex);
     QIcon IconFor(int row) const;
 
