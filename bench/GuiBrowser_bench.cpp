@@ -36,16 +36,7 @@ constexpr int kEntries = 100000;
 
 void TakeListing(FtpControl& ftp, const std::string& listing)
 {
-    sitekeep::ListingColumns columns = sitekeep::ParseListing(listing, sitekeep::test::kSampleListingNow);
-    ftp.m_listAttributes = std::move(columns.attributes);
-    ftp.m_listOwners = std::move(columns.owners);
-    ftp.m_listGroups = std::move(columns.groups);
-    ftp.m_listSizes = std::move(columns.sizes);
-    ftp.m_listDates = std::move(columns.dates);
-    ftp.m_listNames = std::move(columns.names);
-    ftp.m_listTimes = std::move(columns.times);
-    ftp.m_firstFileIndex = columns.firstFileIndex;
-    ftp.m_entryCount = columns.entryCount;
+    ftp.TakeListingColumns(sitekeep::ParseListing(listing, sitekeep::test::kSampleListingNow));
 }
 
 // A list as the browser has it, shown at the main window's size.

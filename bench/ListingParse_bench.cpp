@@ -26,7 +26,7 @@ void BM_ParseListing(benchmark::State& state)
     const std::string& listing = Listing();
     for (auto _ : state) {
         sitekeep::ListingColumns columns = sitekeep::ParseListing(listing, kNow);
-        benchmark::DoNotOptimize(columns.names.data());
+        benchmark::DoNotOptimize(columns);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(listing.size()));
     state.counters["lines"] = kLines;
@@ -37,14 +37,14 @@ void BM_MemchrLineSplit(benchmark::State& state)
     RunMemchrLineSplit(state, Listing());
 }
 
-// What the column layout alone costs: copying a parsed result makes the same 700,000 strings (and
-// their allocations) without reading the listing. The parse's own work is the difference.
+// What the column layout alone costs: copying a parsed result makes the same seven columns without
+// reading the listing. The parse's own work is the difference.
 void BM_CopyParsedColumns(benchmark::State& state)
 {
     const sitekeep::ListingColumns parsed = sitekeep::ParseListing(Listing(), kNow);
     for (auto _ : state) {
         sitekeep::ListingColumns copy = parsed;
-        benchmark::DoNotOptimize(copy.names.data());
+        benchmark::DoNotOptimize(copy);
     }
 }
 

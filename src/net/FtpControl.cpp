@@ -209,6 +209,12 @@ bool FtpControl::ListDirectory(bool showInConsole)
         m_status = kTooManyEntries;
         return false;
     }
+    TakeListingColumns(std::move(columns));
+    return true;
+}
+
+void FtpControl::TakeListingColumns(sitekeep::ListingColumns&& columns)
+{
     m_listAttributes = std::move(columns.attributes);
     m_listOwners = std::move(columns.owners);
     m_listGroups = std::move(columns.groups);
@@ -218,5 +224,4 @@ bool FtpControl::ListDirectory(bool showInConsole)
     m_listTimes = std::move(columns.times);
     m_firstFileIndex = columns.firstFileIndex;
     m_entryCount = columns.entryCount;
-    return true;
 }

@@ -164,11 +164,14 @@ ListingColumns StartColumns(size_t entries)
     ListingColumns columns;
     auto all = {&columns.attributes, &columns.owners, &columns.groups, &columns.sizes,
                 &columns.dates,      &columns.names,  &columns.times};
-    for (std::vector<std::string>* column : all) {
-        column->reserve(entries + 1);
-        column->emplace_back();
-    }
-    columns.names[0] = "..";
+    // Every column is one buffer: the dates and weekdays have their sizes, the others grow with what
+    // the entries hold.
+    for (TextColumn* column : all)
+        column->reserve(entries + 1, 0);
+    columns.dates.reserve(entries + 1, (entries + 1) * 16);
+    columns.times.reserve(entries + 1, (entries + 1) * 3);
+    for (TextColumn* column : all)
+        column->push_back(column == &columns.names ? ".." : "");
     return columns;
 }
 
@@ -213,13 +216,13 @@ ListingColumns ParseListing(std::string_view listing, int64_t now, size_t maxEnt
                 return;
             }
             const size_t length = formatter.Format(scan.time, weekday, date);
-            columns.attributes.emplace_back(scan.fields[0]);
-            columns.owners.emplace_back(scan.fields[2]);
-            columns.groups.emplace_back(scan.fields[3]);
-            columns.sizes.emplace_back(scan.fields[4]);
-            columns.dates.emplace_back(date, length);
-            columns.names.emplace_back(name);
-            columns.times.emplace_back(LocalDateFormatter::kWeekdays[weekday], 3);
+            columns.attributes.push_back(scan.fields[0]);
+            columns.owners.push_back(scan.fields[2]);
+            columns.groups.push_back(scan.fields[3]);
+            columns.sizes.push_back(scan.fields[4]);
+            columns.dates.push_back(std::string_view(date, length));
+            columns.names.push_back(name);
+            columns.times.push_back(std::string_view(LocalDateFormatter::kWeekdays[weekday], 3));
         });
         if (directories)
             columns.firstFileIndex = static_cast<int>(columns.names.size());

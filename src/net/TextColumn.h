@@ -66,6 +66,7 @@ public:
         const size_t begin = i == 0 ? 0 : m_ends[i - 1];
         return std::string_view(m_text.data() + begin, m_ends[i] - begin);
     }
+    std::string_view back() const { return (*this)[size() - 1]; }
     // Throws std::out_of_range past the end, as std::vector::at does.
     std::string_view at(size_t i) const;
     const_iterator begin() const { return {this, 0}; }

@@ -153,6 +153,7 @@ void MainWindow::CreateBrowser()
     connect(m_connections, &ConnectionManager::connected, this, [this] { m_browser->RefreshListing(true); });
     connect(m_connections, &ConnectionManager::disconnected, m_browser, &RemoteBrowser::Clear);
     connect(this, &MainWindow::shuttingDown, m_browser, &RemoteBrowser::StoreColumnWidths);
+    connect(this, &MainWindow::settingsChanged, m_browser, &RemoteBrowser::ApplyLook);
 }
 
 void MainWindow::AfterShown()

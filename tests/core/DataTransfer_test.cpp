@@ -251,7 +251,7 @@ TEST_F(DataTransferTest, BytesAreKeptAsTheyArriveZeroBytesToo)
     EXPECT_EQ(m_ftp.m_listNames[1], std::string("odd\0name", 8));
     // Shown, but no name with a zero byte goes back to the server or onto the disk.
     for (bool toFile : {false, true}) {
-        EXPECT_FALSE(m_ftp.RetrieveFile(m_ftp.m_listNames[1], toFile, m_dir.Path()));
+        EXPECT_FALSE(m_ftp.RetrieveFile(std::string(m_ftp.m_listNames[1]), toFile, m_dir.Path()));
         EXPECT_EQ(m_ftp.m_status, "Command not sent: it contains a zero byte");
     }
     EXPECT_TRUE(server.Finish()) << server.Report();
@@ -284,7 +284,7 @@ TEST_F(DataTransferTest, RefusedOrFailedTransfersReportWhy)
     EXPECT_EQ(m_ftp.m_status, "550 missing.txt: No such file");
     EXPECT_EQ(Entries(), std::vector<std::string>{}) << "no file, not even a temporary one";
 
-    const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+    const sitekeep::TextColumn namesBefore = m_ftp.m_listNames;
     EXPECT_FALSE(m_ftp.ListDirectory(false));
     EXPECT_EQ(m_ftp.m_status, "426 Connection closed; transfer aborted");
     EXPECT_EQ(m_ftp.m_listing, "drwx");
@@ -340,7 +340,7 @@ TEST_F(DataTransferTest, ADataConnectionThatFailsFailsTheTransfer)
         c.script(server);
         server.Expect("NOOP").Reply("200 in step");
         Connect(server, true);
-        const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+        const sitekeep::TextColumn namesBefore = m_ftp.m_listNames;
         EXPECT_FALSE(m_ftp.ListDirectory(false));
         EXPECT_EQ(m_ftp.m_status, "Network error");
         EXPECT_EQ(m_ftp.m_listNames, namesBefore);
@@ -406,7 +406,7 @@ TEST_F(DataTransferTest, AListingPast64MiBIsAbandoned)
                    ScriptedFtpServer::DataEnd::ClientGivesUp);
     large.Reply("426 Connection closed; transfer aborted").Expect("NOOP").Reply("200 in step");
     Connect(large, true);
-    const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+    const sitekeep::TextColumn namesBefore = m_ftp.m_listNames;
     EXPECT_FALSE(m_ftp.ListDirectory(false));
     EXPECT_EQ(m_ftp.m_status, "Listing abandoned: it is larger than 64 MiB");
     EXPECT_EQ(m_ftp.m_listNames, namesBefore);

@@ -429,6 +429,18 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
+    // Last: it stops the simulator.
+    void lostConnectionEmptiesTheList()
+    {
+        RemoteBrowser& browser = *m_window->Browser();
+        QVERIFY(browser.List()->model()->rowCount() > 1);
+        m_sim->Stop();
+        // Lost under a command of the console's, not the browser's: the list follows the disconnected state.
+        QVERIFY(!m_window->Ftp().SendCommand("NOOP", true, false));
+        QTRY_COMPARE(browser.List()->model()->rowCount(), 0);
+        QVERIFY(!m_window->Ftp().m_connected);
+    }
+
 private:
     QTemporaryDir m_siteRoot;
     QString m_root;

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 // The parsed listing of the current remote directory as the browser shows it: seven columns ("Name",
@@ -56,8 +54,7 @@ public:
     int RowOfName(std::string_view name) const;
 
 private:
-    // The type of the connection's column lists.
-    using Columns = std::decay_t<decltype(std::declval<FtpControl>().m_listNames)>;
+    using Columns = sitekeep::TextColumn;
     void Fill(std::vector<Columns> columns, int firstFileIndex);
     QIcon IconFor(int row) const;
 

@@ -266,6 +266,12 @@ void RemoteBrowser::ShowContextMenu(const QPoint& globalPosition)
 
 void RemoteBrowser::ApplySettings()
 {
+    ApplyLook();
+    ApplyColumnWidths();
+}
+
+void RemoteBrowser::ApplyLook()
+{
     using SettingsLook::Colour;
     BrowserListView* list = m_widgets.list;
     list->SetGrid(m_settings.browsergrid);
@@ -274,6 +280,11 @@ void RemoteBrowser::ApplySettings()
                      Colour(m_settings.listbgfillcolor));
     if (QLineEdit* edit = m_widgets.pathBox->lineEdit())
         SettingsLook::SetEditColours(edit, m_settings.controltextcolor, m_settings.controlbgcolor);
+}
+
+void RemoteBrowser::ApplyColumnWidths()
+{
+    BrowserListView* list = m_widgets.list;
     // The stored widths were made for a smaller font than most desktops use: a column is never narrower
     // than its title and a typical cell, so dates and sizes are not cut off. A width of 0 hides it.
     static const char* const typical[ListingModel::ColumnCount] = {"",       "1234567890", "2026-12-31 23:59", "Www",

@@ -86,6 +86,8 @@ public:
 
     // Colours, grid lines and column widths from the settings; the widths back into them.
     void ApplySettings();
+    // After the settings window: colours and grid lines (the widths are the operator's by then).
+    void ApplyLook();
     void StoreColumnWidths();
 
     ListingModel& Model() const { return *m_model; }
@@ -101,6 +103,7 @@ private:
     void SetPath(const std::string& directory);
     void SelectName(const std::string& name);
     Row RowOf(int sourceRow) const;
+    void ApplyColumnWidths();
 
     FtpControl& m_ftp;
     AppSettings& m_settings;
