@@ -14,6 +14,12 @@ QString Decode(std::string_view bytes)
 QString Decode(std::string_view bytes, Encoding& shownAs)
 {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // Most server text is ASCII, which reads the same either way; list views decode every cell they
+    // sort or filter, so this case skips the decoder.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        shownAs = Encoding::Utf8;
+        return QString::fromLatin1(view);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(view);
     shownAs = utf8.hasError() ? Encoding::Latin1 : Encoding::Utf8;

@@ -21,6 +21,7 @@
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
 #include "ui/console/ResponseWindow.h"
+#include "ui/glftpd/GLPages.h"
 #include "ui/recorder/RecorderDialog.h"
 #include "ui/settings/SettingsDialog.h"
 #include "ui/update/UpdateChecker.h"
@@ -113,6 +114,8 @@ bool MainWindow::Initialise()
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
     AddRecorderAndSettings();
     CreateBrowser();
+    m_glftpd = new GLPages(m_ftp, m_settings, *m_pageTabs, *m_connections, m_console->Console().EditHooks(),
+                           m_waitObserver, this);
 
     if (m_settings.settingsUnreadable) {
         m_layout->ConsolePane()->Append("The settings file " + m_settings.SettingsPath() +

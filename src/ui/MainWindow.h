@@ -9,6 +9,7 @@
 #include <string>
 
 class ConnectionManager;
+class GLPages;
 class MainConsole;
 class MainLayout;
 class MainMenus;
@@ -52,6 +53,8 @@ public:
     RecorderDialog* Recorder() const { return m_recorder; }
     // The remote browser of the lower half (exists after Initialise).
     RemoteBrowser* Browser() const { return m_browser; }
+    // The glFTPD pages with the data they share (exist after Initialise).
+    GLPages* Glftpd() const { return m_glftpd; }
 
     void UpdateTitle();
 
@@ -102,6 +105,7 @@ private:
     UpdateChecker* m_updates = nullptr;
     RecorderDialog* m_recorder = nullptr;
     RemoteBrowser* m_browser = nullptr;
+    GLPages* m_glftpd = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;
 };

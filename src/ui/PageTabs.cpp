@@ -31,6 +31,16 @@ void PageTabs::ShowPagesFor(sitekeep::Daemon daemonType)
     m_currentIndex = 0;
     m_strip->setCurrentIndex(m_strip->count() > 0 ? 0 : -1);
     m_switching = false;
+    FitHeight();
+}
+
+void PageTabs::FitHeight()
+{
+    // The strip keeps one height for every daemon; it grows once for the tallest page shown, so that
+    // no page is ever squeezed below what its form needs.
+    const int needed = m_strip->minimumSizeHint().height();
+    if (needed > m_strip->minimumHeight())
+        m_strip->setFixedHeight(needed);
 }
 
 void PageTabs::HidePages()

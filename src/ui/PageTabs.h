@@ -52,6 +52,7 @@ private:
     };
 
     void OnTabChanged(int index);
+    void FitHeight();
     template <typename Call> void ForEachAdminPage(Call call);
 
     QTabWidget* m_strip;

@@ -68,6 +68,7 @@ protected:
         channel.replies["USERS DELETED"] = Fixture("users-deleted.txt");
         channel.replies["GROUPS"] = Fixture("groups.txt");
         channel.replies["USER heidi"] = Fixture("user-heidi.txt");
+        channel.replies["USER alice"] = Fixture("user-alice.txt");
         channel.replies["USER nobody"] = "550 User nobody does not exist.\n";
     }
 
@@ -161,6 +162,21 @@ TEST_F(GLData, TablesChangeOnlyForAcceptedCommands)
     EXPECT_EQ(Count("users"), "6");
     EXPECT_EQ(channel.shownFlags, (std::vector<bool>(4, true))) << "changes are shown and recorded";
 
+    // A rejected rename stops the change: its commands name the new user, who may be someone else.
+    form = *users.QueryUser("alice");
+    const GLUserRecord aliceBefore = form;
+    form.name = "bob";
+    form.ratio = "7";
+    channel.replies["RENUSER alice bob"] = "550 User bob already exists.\n";
+    channel.sent.clear();
+    const GLRunResult halted = runner.Run(BuildUserChange(aliceBefore, form));
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"RENUSER alice bob"}));
+    EXPECT_TRUE(halted.halted);
+    EXPECT_EQ(halted.sent, 1);
+    EXPECT_GE(users.ActiveUsers().Find("alice"), 0);
+    EXPECT_EQ(RunSummary(halted), "0 of 2 commands accepted, 1 not sent. Rejected: RENUSER alice bob: 550 User "
+                                  "bob already exists.");
+
     channel.replies["DELUSER bob"] = "550 User bob is already deleted.\n";
     runner.Run(UserCommands::Delete({"bob", "carol"}, false));
     EXPECT_GE(users.ActiveUsers().Find("bob"), 0) << "a rejected DELUSER keeps the row";
@@ -231,6 +247,10 @@ TEST_F(GLData, StopsAndLostConnections)
     const GLRunResult refused = runner.Run(UserCommands::Credits(true, {"alice"}, "lots"));
     EXPECT_FALSE(refused.refusal.empty());
     EXPECT_EQ(refused.sent, 0);
+    EXPECT_EQ(RunSummary(refused), refused.refusal);
+    EXPECT_EQ(RunSummary(stopped), "Stopped: 2 of 3 commands accepted, 1 not sent.");
+    EXPECT_EQ(RunSummary(runner.Run(UserCommands::ShowUser("bob"))), "1 of 1 command accepted.");
+    EXPECT_EQ(channel.sent.back(), "USER bob");
 
     channel.sent.clear();
     channel.dropAfter = 1;
@@ -238,6 +258,8 @@ TEST_F(GLData, StopsAndLostConnections)
     EXPECT_TRUE(lost.connectionLost);
     EXPECT_EQ(lost.sent, 2);
     EXPECT_EQ(channel.sent.size(), 2u);
+    EXPECT_EQ(RunSummary(lost), "Connection lost: 1 of 3 commands accepted, 1 not sent. Rejected: GIVE bob 1024: "
+                                "Network error");
 }
 
 TEST_F(GLData, SitePageReadings)

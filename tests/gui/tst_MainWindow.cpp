@@ -51,8 +51,6 @@ QStringList TabTitles(QTabWidget* tabs)
     return titles;
 }
 
-// Starts the scripted server, then shows the window with a glFTPD page and logs on to the server's
-// demo account.
 // A logon as the main window makes it: the browser then lists the directory and asks where it is.
 sitekeep::test::ScriptedFtpServer& LogonAndList(sitekeep::test::ScriptedFtpServer& server)
 {
@@ -60,12 +58,14 @@ sitekeep::test::ScriptedFtpServer& LogonAndList(sitekeep::test::ScriptedFtpServe
     return server.SendData("").Reply("226 Transfer complete.").Expect("PWD").Reply("257 \"/\" is current directory.");
 }
 
+// Starts the scripted server, then shows the window and logs on to the server's demo account. The
+// script holds no user lists, so the glFTPD pages are not filled after logon.
 void ShowConnected(MainWindow& window, sitekeep::test::ScriptedFtpServer& server, const char* siteName)
 {
     server.Start();
     QVERIFY(window.Initialise());
     window.show();
-    window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
+    window.Connections()->SetListRefresher(sitekeep::Daemon::GlFtpd, [](bool, bool, bool) { return true; });
     QVERIFY(window.Connections()->ConnectTo(sitekeep::test::DemoSite(siteName, server.Port()), false));
 }
 
@@ -219,10 +219,8 @@ private slots:
         MainWindow window(m_config, m_config);
         QVERIFY(window.Initialise());
         window.show();
-        // Stand-ins for the glFTPD pages that later work adds; the strip must show exactly these.
-        window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("User functions"), new QWidget);
-        window.Pages()->AddPage(sitekeep::Daemon::GlFtpd, QStringLiteral("Group functions"), new QWidget);
-        window.Pages()->AddPage(sitekeep::Daemon::IoFtpd, QStringLiteral("User functions"), new QWidget);
+        // A page of another daemon: the strip must show exactly the glFTPD pages.
+        window.Pages()->AddPage(sitekeep::Daemon::IoFtpd, QStringLiteral("Stand-in"), new QWidget);
         QList<QList<bool>> refreshed;
         window.Connections()->SetListRefresher(sitekeep::Daemon::GlFtpd, [&](bool users, bool groups, bool credits) {
             refreshed.append({users, groups, credits});
@@ -253,9 +251,8 @@ private slots:
         QVERIFY2(window.Ftp().m_connected, window.Ftp().m_status.c_str());
         QCOMPARE(window.Ftp().m_daemonType, sitekeep::Daemon::GlFtpd);
         QCOMPARE(window.windowTitle(), QStringLiteral("[ Demo ][ Version: 0.9 ]"));
-        QCOMPARE(TabTitles(window.Layout()->PageTabs()),
-                 (QStringList{QStringLiteral("User functions"), QStringLiteral("Group functions"),
-                              QStringLiteral("Command Recorder")}));
+        QCOMPARE(TabTitles(window.Layout()->PageTabs()), window.Pages()->Titles(sitekeep::Daemon::GlFtpd));
+        QVERIFY(!TabTitles(window.Layout()->PageTabs()).contains(QStringLiteral("Stand-in")));
         QCOMPARE(refreshed, (QList<QList<bool>>{{true, true, false}}));
         QCOMPARE(window.Connections()->ConnectedSite().name, std::string("Demo"));
         QVERIFY(window.Layout()->ConsolePane()->Text().contains(QStringLiteral("230")));

@@ -36,6 +36,9 @@ struct GLCommand
     // A group whose member count changes by countDelta when the command is accepted.
     std::string countGroup;
     int countDelta = 0;
+    // The commands after this one name what it creates (a renamed user): when the server rejects it,
+    // they are not sent, or they would reach another user or none.
+    bool haltIfRejected = false;
 };
 
 // The commands of one operation, in sending order. A refusal means nothing may be sent: the values

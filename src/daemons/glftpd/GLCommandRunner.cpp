@@ -36,8 +36,32 @@ GLRunResult GLCommandRunner::Run(const GLCommandPlan& plan, const Progress& prog
             result.connectionLost = true;
             break;
         }
+        if (command.haltIfRejected) {
+            result.halted = true;
+            break;
+        }
     }
     return result;
+}
+
+std::string RunSummary(const GLRunResult& result)
+{
+    if (!result.refusal.empty())
+        return result.refusal;
+    const std::string counts = std::to_string(result.accepted) + " of " + std::to_string(result.total);
+    const std::string unsent = std::to_string(result.total - result.sent) + " not sent.";
+    std::string text;
+    if (result.connectionLost)
+        text = "Connection lost: " + counts + " commands accepted, " + unsent;
+    else if (result.stopped)
+        text = "Stopped: " + counts + " commands accepted, " + unsent;
+    else if (result.halted)
+        text = counts + " commands accepted, " + unsent;
+    else
+        text = counts + (result.total == 1 ? " command accepted." : " commands accepted.");
+    if (!result.rejected.empty())
+        text += " Rejected: " + result.rejected.front() + (result.rejected.size() > 1 ? " (and more)" : "");
+    return text;
 }
 
 } // namespace sitekeep

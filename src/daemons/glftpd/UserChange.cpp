@@ -81,6 +81,7 @@ GLCommandPlan BuildUserChange(const GLUserRecord& old, GLUserRecord form)
         rename.effect = GLEffect::RenameUser;
         rename.subject = old.name;
         rename.value = name;
+        rename.haltIfRejected = true;
         plan.commands.push_back(std::move(rename));
     }
     if (!form.password.empty()) {

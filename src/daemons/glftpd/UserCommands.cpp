@@ -67,6 +67,15 @@ GLCommandPlan UserCommands::AddUser(const std::string& group, const std::string&
     return plan;
 }
 
+GLCommandPlan UserCommands::ShowUser(const std::string& name)
+{
+    GLCommandPlan plan;
+    plan.refusal = Refusal({name});
+    if (!plan.Refused())
+        plan.commands.push_back(PlainCommand("USER " + name));
+    return plan;
+}
+
 GLCommandPlan UserCommands::Delete(const std::vector<std::string>& names, bool purge)
 {
     GLCommandPlan plan;

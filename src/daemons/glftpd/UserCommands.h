@@ -17,6 +17,8 @@ public:
     // "No User Name specified" or "No User Password specified" (the name is checked first).
     static GLCommandPlan AddUser(const std::string& group, const std::string& name, const std::string& password,
                                  const std::array<std::string, 5>& masks);
+    // "USER name": the user's record in the console (a double click on the user list).
+    static GLCommandPlan ShowUser(const std::string& name);
     // "DELUSER name" for each name.
     static GLCommandPlan Delete(const std::vector<std::string>& names, bool purge);
     static GLCommandPlan ReAdd(const std::string& name);

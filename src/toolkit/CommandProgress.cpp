@@ -1,0 +1,93 @@
+#include "toolkit/CommandProgress.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CommandProgress::CommandProgress(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("commandProgress"));
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("progressLabel"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true); // a rejection says why in full, on as many lines as it takes
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_stopButton = new QPushButton(QStringLiteral("Stop"), this);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setAutoDefault(false);
+    m_stopButton->setEnabled(false);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_label, 1);
+    layout->addWidget(m_stopButton);
+    connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
+}
+
+void CommandProgress::Begin()
+{
+    m_running = true;
+    m_stopRequested = false;
+    m_stopButton->setEnabled(true);
+    emit runningChanged(true);
+}
+
+void CommandProgress::End()
+{
+    m_running = false;
+    m_stopButton->setEnabled(false);
+    emit runningChanged(false);
+}
+
+bool CommandProgress::Step(int index, int total, const std::string& shown)
+{
+    // Between two commands the connection is idle: input is taken here, so Stop can be pressed.
+    QApplication::processEvents();
+    if (m_stopRequested)
+        return false;
+    ShowText(QString::number(index + 1) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(": ") +
+             ByteText::Decode(shown));
+    m_label->repaint();
+    return true;
+}
+
+void CommandProgress::DisableWhileRunning(QWidget* page)
+{
+    connect(this, &CommandProgress::runningChanged, page,
+            [this, page](bool running) { SetPageEnabled(page, running); });
+}
+
+void CommandProgress::SetPageEnabled(QWidget* page, bool running)
+{
+    if (!running) {
+        for (const QPointer<QWidget>& widget : std::as_const(m_disabled)) {
+            if (widget)
+                widget->setEnabled(true);
+        }
+        m_disabled.clear();
+        return;
+    }
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractItemView*>(child) ||
+                             qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child);
+        if (control && child != m_stopButton && child->isEnabled()) {
+            child->setEnabled(false);
+            m_disabled.append(child);
+        }
+    }
+}
+
+void CommandProgress::ShowText(const QString& text)
+{
+    m_label->setText(text);
+    m_label->setToolTip(text);
+}
+
+QString CommandProgress::Text() const
+{
+    return m_label->text();
+}

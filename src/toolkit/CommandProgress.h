@@ -1,0 +1,72 @@
+#pragma once
+
+#include "toolkit/ByteText.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <utility>
+
+class QLabel;
+class QPushButton;
+
+// The status strip of a page that sends several commands: "n of m" and the command while they go,
+// a "Stop" button that ends the run between two commands, and the outcome afterwards. It serves the
+// command runner of every daemon: the work is handed a progress callback to pass on to its runner
+// (the place of the next command, the plan's length and the command, whose shown text is displayed),
+// and its result is told in the words of RunSummary from the runner's own namespace.
+class CommandProgress : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CommandProgress(QWidget* parent = nullptr);
+
+    // Runs work and shows RunSummary of its result. While it runs, the window keeps painting and Stop
+    // can be pressed; runningChanged tells the page to disable its buttons.
+    template <typename Work> auto Run(Work&& work)
+    {
+        const Running running(*this);
+        auto result = std::forward<Work>(work)(
+            [this](int index, int total, const auto& next) { return Step(index, total, next.shown); });
+        ShowText(ByteText::Decode(RunSummary(result)));
+        return result;
+    }
+    bool IsRunning() const { return m_running; }
+    // While a run goes, every button, field and list of page but this strip is disabled; afterwards
+    // those that were enabled before are enabled again.
+    void DisableWhileRunning(QWidget* page);
+    // Shows a line of its own (a refusal, or what a query found).
+    void ShowText(const QString& text);
+    QString Text() const;
+
+signals:
+    void runningChanged(bool running);
+
+private:
+    // The strip's state for one run, also when the work throws.
+    class Running
+    {
+    public:
+        explicit Running(CommandProgress& progress) : m_progress(progress) { m_progress.Begin(); }
+        ~Running() { m_progress.End(); }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        CommandProgress& m_progress;
+    };
+
+    void Begin();
+    void End();
+    // Before command index (from 0) of total: takes input, so Stop can be pressed, and shows
+    // "n of m: command". False once Stop was pressed.
+    bool Step(int index, int total, const std::string& shown);
+    void SetPageEnabled(QWidget* page, bool running);
+
+    QLabel* m_label;
+    QPushButton* m_stopButton;
+    bool m_running = false;
+    bool m_stopRequested = false;
+    QList<QPointer<QWidget>> m_disabled;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSortFilterProxyModel>
+
+// Sorting and filtering of a list view: the numeric columns compare as decimal numbers (the leading
+// number of the cell with its fraction, 64-bit, so "517MB" is 517 and "12.5" lies between 12 and 13),
+// the others as text without regard to case; the filter keeps the rows whose filter columns contain the
+// typed text, case ignored. Several views can share one model, each through its own proxy that picks
+// the model's columns it shows and may give them header texts of its own.
+//
+// Columns are always the model's: numeric, filter and header columns alike.
+class TableSortProxy : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit TableSortProxy(QObject* parent = nullptr);
+
+    void SetNumericColumns(QSet<int> columns) { m_numeric = std::move(columns); }
+    void SetFilterColumns(QList<int> columns);
+    void SetFilterText(const QString& text);
+    // The model's columns the view shows, in the model's order; empty (the default) shows every one.
+    void SetColumns(QList<int> columns);
+    // A header text of this view only, in place of the model's.
+    void SetHeader(int column, const QString& text);
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const override;
+
+private:
+    int SourceColumn(int section) const;
+
+    QSet<int> m_numeric;
+    QList<int> m_filterColumns;
+    QString m_filter;
+    QList<int> m_columns;
+    QHash<int, QString> m_headers;
+};

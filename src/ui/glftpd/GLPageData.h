@@ -1,0 +1,24 @@
+#pragma once
+
+class UserTableModel;
+class WaitObserver;
+
+namespace sitekeep {
+class GLCommandRunner;
+class GLGroupData;
+class GLSiteChannel;
+class GLUserData;
+} // namespace sitekeep
+
+// What the glFTPD pages share: the users and groups of the connected site, the runner that sends a
+// page's commands and changes the tables for those the server accepted, the one model of the active
+// users, and the wait observer for long fetches (may be null). The page set owns them.
+struct GLPageData
+{
+    sitekeep::GLSiteChannel& channel;
+    sitekeep::GLUserData& users;
+    sitekeep::GLGroupData& groups;
+    sitekeep::GLCommandRunner& runner;
+    UserTableModel& userModel;
+    WaitObserver* waitObserver = nullptr;
+};

@@ -1,0 +1,62 @@
+#include "ui/glftpd/GLPages.h"
+
+#include "daemons/glftpd/FtpSiteChannel.h"
+#include "daemons/glftpd/GLCommandRunner.h"
+#include "daemons/glftpd/GLGroupData.h"
+#include "daemons/glftpd/GLUserData.h"
+#include "store/AppSettings.h"
+#include "ui/ConnectionManager.h"
+#include "ui/PageTabs.h"
+#include "ui/PendingPage.h"
+#include "ui/glftpd/GLUserPage.h"
+#include "ui/glftpd/UserTableModel.h"
+
+using sitekeep::Daemon;
+
+GLPages::GLPages(FtpControl& ftp, AppSettings& settings, PageTabs& tabs, ConnectionManager& connections,
+                 CommandConsole::Hooks& consoleHooks, WaitObserver* waitObserver, QObject* parent)
+    : QObject(parent), m_channel(std::make_unique<sitekeep::FtpSiteChannel>(ftp)),
+      m_users(std::make_unique<sitekeep::GLUserData>(*m_channel, settings.usercommand, settings.userscommand)),
+      m_groups(std::make_unique<sitekeep::GLGroupData>(*m_channel, settings.groupscommand)),
+      m_runner(std::make_unique<sitekeep::GLCommandRunner>(*m_channel, *m_users, *m_groups)),
+      m_userModel(new UserTableModel(*m_users, this))
+{
+    m_data = std::make_unique<GLPageData>(
+        GLPageData{*m_channel, *m_users, *m_groups, *m_runner, *m_userModel, waitObserver});
+    m_userPage = new GLUserPage(*m_data, settings);
+
+    // The tabs in their order, before the command recorder (the last tab of every daemon); the pages
+    // that later work brings stand in as a line of text until then.
+    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("User functions"), m_userPage);
+    for (const char* title : {"Misc User functions", "Group functions", "Site functions", "Extended Userlist"})
+        tabs.AddPage(Daemon::GlFtpd, QString::fromLatin1(title), new PendingPage(QString::fromLatin1(title)));
+
+    connections.SetListRefresher(
+        Daemon::GlFtpd, [this](bool users, bool groups, bool credits) { return RefreshLists(users, groups, credits); });
+    connect(&connections, &ConnectionManager::disconnected, this, &GLPages::Forget);
+    consoleHooks.selectedUser = [this] { return m_userPage->SelectedUser(); };
+}
+
+GLPages::~GLPages() = default;
+
+bool GLPages::RefreshLists(bool users, bool groups, bool credits)
+{
+    bool fetched = true;
+    if (users) {
+        fetched = m_users->LoadUserTables() && fetched;
+        m_userModel->Reload();
+    }
+    if (groups)
+        fetched = m_groups->LoadGroups() && fetched;
+    // The credits per group belong to the site page, which fetches them when it is built.
+    (void)credits;
+    return fetched;
+}
+
+void GLPages::Forget()
+{
+    m_users->ClearUserTables();
+    m_groups->Clear();
+    m_userModel->Reload();
+    m_userPage->Forget();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+namespace sitekeep {
+class GLUserData;
+}
+
+// The active users of the glFTPD site as a table for the list views: one model over the core's user
+// table, shared by every glFTPD page that lists users, each through a proxy of its own that picks the
+// columns it shows. Whoever changes the table tells the model (Reload, DetailsChanged).
+class UserTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // The listing's columns, then the details that only the user query gives.
+    enum Column
+    {
+        Name,
+        Credits,
+        Group,
+        PrivateGroup,
+        Uploaded,
+        Downloaded,
+        Created,
+        LastSeen,
+        Comment,
+        Logins,
+        Ratio,
+        ColumnCount
+    };
+
+    explicit UserTableModel(const sitekeep::GLUserData& users, QObject* parent = nullptr);
+
+    // The table was rebuilt or rows were added, removed or renamed.
+    void Reload();
+    // The details of one row were read.
+    void DetailsChanged(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The name column reads "Total: " and the number of users.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const sitekeep::GLUserData& m_users;
+};
