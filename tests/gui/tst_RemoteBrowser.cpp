@@ -3,9 +3,10 @@
 #include "gui/support/Widgets.h"
 #include "store/AppSettings.h"
 #include "support/SampleSites.h"
-#include "toolkit/DesktopLauncher.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/ProgramLauncher.h"
+#include "toolkit/UrlOpener.h"
 #include "ui/ConnectionManager.h"
 #include "ui/MainLayout.h"
 #include "ui/MainMenus.h"
@@ -278,6 +279,11 @@ private slots:
         QVERIFY(header->sectionSize(ListingModel::Modified) >
                 browser.List()->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-31 23:59")));
         QVERIFY(!browser.List()->Grid());
+        // A change in the settings window reaches the list, and leaves the widths alone.
+        settings.browsergrid = true;
+        emit m_window->settingsChanged();
+        QVERIFY(browser.List()->Grid());
+        QCOMPARE(header->sectionSize(ListingModel::Name), 300);
         browser.StoreColumnWidths();
         QCOMPARE(settings.browsercolwidth[0], 300);
         QCOMPARE(settings.browsercolwidth[1], 0);
@@ -398,20 +404,24 @@ private slots:
         QVERIFY2(viewed.contains(QStringLiteral("1. No requests without a date.")), qPrintable(viewed));
 
         // The external viewer: the configured program with the file in the run's private directory.
-        DesktopLauncher::setTestMode(true);
-        DesktopLauncher::clearLaunched();
+        ProgramLauncher::setTestMode(true);
+        ProgramLauncher::clearLaunched();
+        UrlOpener::setTestMode(true);
+        UrlOpener::clearOpened();
         m_window->Settings().externalviewer = "/usr/bin/some viewer";
         browser.Actions().ViewExternal();
         m_window->Settings().externalviewer.clear();
         browser.Actions().ViewExternal();
         const QString file = QString::fromStdString(m_config) + QStringLiteral("rules.txt");
-        const QList<DesktopLauncher::Launch> launched = DesktopLauncher::launched();
-        DesktopLauncher::setTestMode(false);
-        QCOMPARE(launched.size(), 2);
+        const QList<ProgramLauncher::Launch> launched = ProgramLauncher::launched();
+        const QList<QUrl> opened = UrlOpener::opened();
+        ProgramLauncher::setTestMode(false);
+        UrlOpener::setTestMode(false);
+        QCOMPARE(launched.size(), 1);
         QCOMPARE(launched[0].program, QStringLiteral("/usr/bin/some viewer"));
-        QCOMPARE(launched[0].file, file);
-        QCOMPARE(launched[1].program, QString());
-        QCOMPARE(launched[1].file, file);
+        QCOMPARE(launched[0].arguments, QStringList{file});
+        // None set: the desktop's default application for the file.
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
         QVERIFY(QFile::exists(file));
 
         // Download to: the files of the selection, directories left out.

@@ -6,15 +6,17 @@
 #include "store/AppSettings.h"
 #include "toolkit/BatchProgress.h"
 #include "toolkit/ByteText.h"
-#include "toolkit/DesktopLauncher.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/ProgramLauncher.h"
+#include "toolkit/UrlOpener.h"
 #include "toolkit/WaitObserver.h"
 #include "ui/popups/Popup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -182,7 +184,7 @@ void BrowserActions::ViewExternal()
     const QString file = LocalName(*path);
     const QString program = QString::fromStdString(m_settings.externalviewer);
     const bool started =
-        program.isEmpty() ? DesktopLauncher::openFile(file) : DesktopLauncher::startProgram(program, file);
+        program.isEmpty() ? UrlOpener::open(QUrl::fromLocalFile(file)) : ProgramLauncher::start(program, {file});
     if (!started) {
         Warn(caption, program.isEmpty()
                           ? "No program opens " + *path
