@@ -181,13 +181,23 @@ bool FtpControl::TakeStatus(const TransferResult& result, bool wasConnected)
 
 bool FtpControl::RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory)
 {
+    return Retrieve(remoteName, toFile, localDirectory, true);
+}
+
+bool FtpControl::SaveFile(const std::string& remoteName, const std::string& localDirectory)
+{
+    return Retrieve(remoteName, true, localDirectory, false);
+}
+
+bool FtpControl::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory, bool asText)
+{
     Operation operation(*this);
     if (!operation)
         return false;
     const bool wasConnected = m_connected;
     TransferSteps steps(*this);
     DataTransfer transfer(steps, DebugFlag(), true);
-    TransferResult result = transfer.Retrieve(remoteName, toFile, localDirectory);
+    TransferResult result = transfer.Retrieve(remoteName, toFile, localDirectory, asText);
     m_fileText = std::move(result.text);
     return TakeStatus(result, wasConnected);
 }

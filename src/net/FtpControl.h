@@ -53,6 +53,8 @@ public:
     // The file for the external viewer belongs in AppSettings::tempDirectory, the run's private
     // directory, never straight in the shared temporary directory where another user could plant a link.
     bool RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory);
+    // The same into a local file, byte for byte: a saved copy of any file (an archive too).
+    bool SaveFile(const std::string& remoteName, const std::string& localDirectory);
     // "LIST -al" of the current directory into m_listing and the column lists below. A listing that
     // did not arrive whole, or is too large to keep, fails and leaves the column lists as they were.
     bool ListDirectory(bool showInConsole);
@@ -104,6 +106,8 @@ private:
     // The result of a transfer into m_status; true when it succeeded. A connection lost during the
     // transfer keeps the status that says so.
     bool TakeStatus(const TransferResult& result, bool wasConnected);
+    // RetrieveFile and SaveFile: a file as text (LF as CR LF) or byte for byte.
+    bool Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory, bool asText);
 
     ReplyPane* m_consolePane = nullptr;
     ReplyPane* m_browserPane = nullptr;

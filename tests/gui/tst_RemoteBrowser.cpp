@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -402,6 +403,9 @@ private slots:
         browser.Actions().ViewInternal();
         QCOMPARE(script.Answered(), 1);
         QVERIFY2(viewed.contains(QStringLiteral("1. No requests without a date.")), qPrintable(viewed));
+        // The file's CR LF line ends are plain line ends, with no CR shown at each line's end.
+        QVERIFY2(viewed.contains(QStringLiteral("date.\n")), qPrintable(viewed));
+        QVERIFY(!viewed.contains(QLatin1Char('\r')) && !viewed.contains(QChar(0x240D)));
 
         // The external viewer: the configured program with the file in the run's private directory.
         ProgramLauncher::setTestMode(true);
@@ -434,7 +438,10 @@ private slots:
         QFile rules(target.filePath(QStringLiteral("rules.txt")));
         QVERIFY(rules.open(QIODevice::ReadOnly));
         QVERIFY(rules.readAll().startsWith("1. No requests without a date."));
-        QVERIFY(QFile::exists(target.filePath(QStringLiteral("welcome.msg"))));
+        // A saved copy has the server's bytes: as many as the listing says, line ends untouched.
+        const ListingModel& listing = browser.Model();
+        QCOMPARE(QFileInfo(target.filePath(QStringLiteral("welcome.msg"))).size(),
+                 listing.SizeOf(listing.RowOfName("welcome.msg")));
         QVERIFY(!QFile::exists(target.filePath(QStringLiteral("APPS"))));
         QVERIFY(MessageBox::shown().isEmpty());
     }

@@ -154,7 +154,7 @@ void BrowserActions::ViewInternal()
         return;
     }
     if (m_textViewer)
-        m_textViewer(ByteText::Decode(m_ftp.m_fileText));
+        m_textViewer(ByteText::DecodeLines(m_ftp.m_fileText));
 }
 
 std::optional<std::string> BrowserActions::RetrieveToFile(const std::string& name, const std::string& directory,
@@ -230,7 +230,7 @@ void BrowserActions::DownloadTo()
                 continue;
         }
         WaitObserver::Scope scope(m_browser.Observer(), QStringLiteral("Retrieving ") + shown);
-        if (!m_ftp.RetrieveFile(files[i].name, true, directory))
+        if (!m_ftp.SaveFile(files[i].name, directory))
             failed << shown + QStringLiteral(": ") + ByteText::Decode(m_ftp.m_status);
     }
     if (!failed.isEmpty()) {

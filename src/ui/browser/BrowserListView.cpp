@@ -48,6 +48,9 @@ BrowserListView::BrowserListView(QWidget* parent) : QTreeView(parent), m_delegat
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
+    // Release names share long beginnings: a cut name keeps its end (".nfo", "-GRP"), which tells the
+    // entries apart; the whole name is the tooltip.
+    setTextElideMode(Qt::ElideMiddle);
     setItemDelegate(m_delegate);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);

@@ -129,7 +129,7 @@ QVariant ListingModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows)
         return {};
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == Name))
         return ByteText::Decode(CellView(index.row(), index.column()));
     if (role == Qt::DecorationRole && index.column() == Name)
         return IconFor(index.row());
