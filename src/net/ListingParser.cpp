@@ -158,17 +158,18 @@ void ScanLine(std::string_view line, int64_t now, int currentYear, LineScan& sca
     }
 }
 
-// Columns with only the ".." entry, with room for entries more.
-ListingColumns StartColumns(size_t entries)
+// Columns with only the ".." entry, with room for entries more from a listing of listingBytes bytes.
+ListingColumns StartColumns(size_t entries, size_t listingBytes)
 {
     ListingColumns columns;
     auto all = {&columns.attributes, &columns.owners, &columns.groups, &columns.sizes,
                 &columns.dates,      &columns.names,  &columns.times};
-    // Every column is one buffer: the dates and weekdays have their sizes, the others grow with what
-    // the entries hold.
+    // Every column is one buffer, made large enough at once: growing a buffer of megabytes step by
+    // step costs more than the parse itself. The names fit in the listing; the short fields are
+    // seldom longer than a date.
     for (TextColumn* column : all)
-        column->reserve(entries + 1, 0);
-    columns.dates.reserve(entries + 1, (entries + 1) * 16);
+        column->reserve(entries + 1, (entries + 1) * 16);
+    columns.names.reserve(entries + 1, listingBytes + 2);
     columns.times.reserve(entries + 1, (entries + 1) * 3);
     for (TextColumn* column : all)
         column->push_back(column == &columns.names ? ".." : "");
@@ -192,7 +193,7 @@ ListingColumns ParseListing(std::string_view listing, int64_t now, size_t maxEnt
     size_t candidates = 0;
     ForEachLine(listing, [&](std::string_view line) { candidates += isBlank(line) ? 0 : 1; });
 
-    ListingColumns columns = StartColumns(std::min(candidates, maxEntries));
+    ListingColumns columns = StartColumns(std::min(candidates, maxEntries), listing.size());
 
     LocalDateFormatter formatter;
     LineScan scan;
@@ -228,7 +229,7 @@ ListingColumns ParseListing(std::string_view listing, int64_t now, size_t maxEnt
             columns.firstFileIndex = static_cast<int>(columns.names.size());
     }
     if (columns.tooManyEntries) {
-        columns = StartColumns(0);
+        columns = StartColumns(0, 0);
         columns.tooManyEntries = true;
         return columns;
     }
