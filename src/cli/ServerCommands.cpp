@@ -27,9 +27,9 @@ void CheckCommands(const std::vector<std::string>& commands)
     }
 }
 
-std::string At(const std::vector<std::string>& column, size_t i)
+std::string At(const sitekeep::TextColumn& column, size_t i)
 {
-    return i < column.size() ? CliOutput::TsvCell(column[i]) : std::string();
+    return i < column.size() ? CliOutput::TsvCell(std::string(column[i])) : std::string();
 }
 
 // Ends a command after a failed step: says why, and QUIT when still connected.

@@ -46,7 +46,8 @@ DataTransfer::~DataTransfer()
     sitekeep::CloseSocket(m_listener);
 }
 
-TransferResult DataTransfer::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory)
+TransferResult DataTransfer::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory,
+                                      bool asText)
 {
     TransferResult result;
     const std::string command = "RETR " + remoteName;
@@ -55,7 +56,7 @@ TransferResult DataTransfer::Retrieve(const std::string& remoteName, bool toFile
         return result;
     }
     // The local file comes next: a file that cannot be written is said before the server is asked.
-    if (toFile && !m_file.Create(localDirectory, remoteName)) {
+    if (toFile && !m_file.Create(localDirectory, remoteName, asText)) {
         result.error = kNoLocalFile;
         return result;
     }

@@ -68,9 +68,10 @@ public:
     DataTransfer& operator=(const DataTransfer&) = delete;
 
     // "TYPE I", PASV or PORT, "RETR remoteName"; the text in the result, or with toFile into a local
-    // file with LF as CR LF (see DownloadFile; its temporary file is created before anything is sent).
-    // A name that cannot be sent is refused before anything else.
-    TransferResult Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory);
+    // file, as text with LF as CR LF or else byte for byte (see DownloadFile; its temporary file is
+    // created before anything is sent). A name that cannot be sent is refused before anything else.
+    TransferResult Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory,
+                            bool asText = true);
     // PASV or PORT, "LIST -al"; the listing text in the result.
     TransferResult List();
 

@@ -41,9 +41,10 @@ DownloadFile::~DownloadFile()
     Discard();
 }
 
-bool DownloadFile::Create(const std::string& localDirectory, const std::string& remoteName)
+bool DownloadFile::Create(const std::string& localDirectory, const std::string& remoteName, bool asText)
 {
     Discard();
+    m_asText = asText;
     m_path = sitekeep::LocalFilePath(localDirectory, remoteName);
     if (m_path.empty())
         return false;
@@ -64,13 +65,16 @@ bool DownloadFile::Write(std::string_view chunk)
 {
     if (m_fd < 0)
         return false;
-    m_converted.clear();
-    for (char c : chunk) {
-        if (c == '\n')
-            m_converted += '\r';
-        m_converted += c;
+    std::string_view rest = chunk;
+    if (m_asText) {
+        m_converted.clear();
+        for (char c : chunk) {
+            if (c == '\n')
+                m_converted += '\r';
+            m_converted += c;
+        }
+        rest = m_converted;
     }
-    std::string_view rest(m_converted);
     while (!rest.empty()) {
         ssize_t n = ::write(m_fd, rest.data(), rest.size());
         if (n < 0 && errno == EINTR)

@@ -24,9 +24,10 @@ public:
     DownloadFile& operator=(const DownloadFile&) = delete;
 
     // Creates the temporary file for remoteName in localDirectory (ending with its separator). False
-    // when the name gives no local file or the directory takes no new file.
-    bool Create(const std::string& localDirectory, const std::string& remoteName);
-    // Appends a received chunk as text: every LF is written as CR LF.
+    // when the name gives no local file or the directory takes no new file. As text, every LF is
+    // written as CR LF; otherwise the bytes are written as they arrive.
+    bool Create(const std::string& localDirectory, const std::string& remoteName, bool asText = true);
+    // Appends a received chunk.
     bool Write(std::string_view chunk);
     // Closes the file and renames it over its own name. False when either fails.
     bool Commit();
@@ -38,4 +39,5 @@ private:
     std::string m_temporary;
     std::string m_converted; // the chunk with CR LF, kept to spare an allocation per chunk
     int m_fd = -1;
+    bool m_asText = true;
 };

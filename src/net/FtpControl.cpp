@@ -186,13 +186,23 @@ bool FtpControl::TakeStatus(const TransferResult& result, bool wasConnected)
 
 bool FtpControl::RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory)
 {
+    return Retrieve(remoteName, toFile, localDirectory, true);
+}
+
+bool FtpControl::SaveFile(const std::string& remoteName, const std::string& localDirectory)
+{
+    return Retrieve(remoteName, true, localDirectory, false);
+}
+
+bool FtpControl::Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory, bool asText)
+{
     Operation operation(*this);
     if (!operation)
         return false;
     const bool wasConnected = m_connected;
     TransferSteps steps(*this);
     DataTransfer transfer(steps, DebugFlag(), true);
-    TransferResult result = transfer.Retrieve(remoteName, toFile, localDirectory);
+    TransferResult result = transfer.Retrieve(remoteName, toFile, localDirectory, asText);
     m_fileText = std::move(result.text);
     return TakeStatus(result, wasConnected);
 }
@@ -214,6 +224,12 @@ bool FtpControl::ListDirectory(bool showInConsole)
         m_status = kTooManyEntries;
         return false;
     }
+    TakeListingColumns(std::move(columns));
+    return true;
+}
+
+void FtpControl::TakeListingColumns(sitekeep::ListingColumns&& columns)
+{
     m_listAttributes = std::move(columns.attributes);
     m_listOwners = std::move(columns.owners);
     m_listGroups = std::move(columns.groups);
@@ -223,5 +239,4 @@ bool FtpControl::ListDirectory(bool showInConsole)
     m_listTimes = std::move(columns.times);
     m_firstFileIndex = columns.firstFileIndex;
     m_entryCount = columns.entryCount;
-    return true;
 }

@@ -3,7 +3,9 @@
 #include "daemons/Daemon.h"
 #include "net/DataTransfer.h"
 #include "net/FtpConnection.h"
+#include "net/ListingParser.h"
 #include "net/SessionObserver.h"
+#include "net/TextColumn.h"
 
 #include <cstdint>
 #include <string>
@@ -51,9 +53,13 @@ public:
     // The file for the external viewer belongs in AppSettings::tempDirectory, the run's private
     // directory, never straight in the shared temporary directory where another user could plant a link.
     bool RetrieveFile(std::string remoteName, bool toFile, std::string localDirectory);
+    // The same into a local file, byte for byte: a saved copy of any file (an archive too).
+    bool SaveFile(const std::string& remoteName, const std::string& localDirectory);
     // "LIST -al" of the current directory into m_listing and the column lists below. A listing that
     // did not arrive whole, or is too large to keep, fails and leaves the column lists as they were.
     bool ListDirectory(bool showInConsole);
+    // The column lists below become those of a parsed listing.
+    void TakeListingColumns(sitekeep::ListingColumns&& columns);
 
     std::string m_fileText;
     std::string m_siteName = kNoSiteName;
@@ -62,13 +68,13 @@ public:
     // The raw listing as received, and its parse: element i of every column describes one entry.
     // Element 0 is "..", then the directories, then the other entries, each in listing order.
     std::string m_listing;
-    std::vector<std::string> m_listAttributes{""};
-    std::vector<std::string> m_listOwners{""};
-    std::vector<std::string> m_listGroups{""};
-    std::vector<std::string> m_listSizes{""};
-    std::vector<std::string> m_listDates{""};
-    std::vector<std::string> m_listNames{".."};
-    std::vector<std::string> m_listTimes{""};
+    sitekeep::TextColumn m_listAttributes{""};
+    sitekeep::TextColumn m_listOwners{""};
+    sitekeep::TextColumn m_listGroups{""};
+    sitekeep::TextColumn m_listSizes{""};
+    sitekeep::TextColumn m_listDates{""};
+    sitekeep::TextColumn m_listNames{".."};
+    sitekeep::TextColumn m_listTimes{""};
     int m_firstFileIndex = 1; // number of directory entries including ".."
     int m_entryCount = 1;     // number of entries including ".."
 
@@ -100,6 +106,8 @@ private:
     // The result of a transfer into m_status; true when it succeeded. A connection lost during the
     // transfer keeps the status that says so.
     bool TakeStatus(const TransferResult& result, bool wasConnected);
+    // RetrieveFile and SaveFile: a file as text (LF as CR LF) or byte for byte.
+    bool Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory, bool asText);
 
     ReplyPane* m_consolePane = nullptr;
     ReplyPane* m_browserPane = nullptr;

@@ -158,17 +158,21 @@ void ScanLine(std::string_view line, int64_t now, int currentYear, LineScan& sca
     }
 }
 
-// Columns with only the ".." entry, with room for entries more.
-ListingColumns StartColumns(size_t entries)
+// Columns with only the ".." entry, with room for entries more from a listing of listingBytes bytes.
+ListingColumns StartColumns(size_t entries, size_t listingBytes)
 {
     ListingColumns columns;
     auto all = {&columns.attributes, &columns.owners, &columns.groups, &columns.sizes,
                 &columns.dates,      &columns.names,  &columns.times};
-    for (std::vector<std::string>* column : all) {
-        column->reserve(entries + 1);
-        column->emplace_back();
-    }
-    columns.names[0] = "..";
+    // Every column is one buffer, made large enough at once: growing a buffer of megabytes step by
+    // step costs more than the parse itself. The names fit in the listing; the short fields are
+    // seldom longer than a date.
+    for (TextColumn* column : all)
+        column->reserve(entries + 1, (entries + 1) * 16);
+    columns.names.reserve(entries + 1, listingBytes + 2);
+    columns.times.reserve(entries + 1, (entries + 1) * 3);
+    for (TextColumn* column : all)
+        column->push_back(column == &columns.names ? ".." : "");
     return columns;
 }
 
@@ -189,7 +193,7 @@ ListingColumns ParseListing(std::string_view listing, int64_t now, size_t maxEnt
     size_t candidates = 0;
     ForEachLine(listing, [&](std::string_view line) { candidates += isBlank(line) ? 0 : 1; });
 
-    ListingColumns columns = StartColumns(std::min(candidates, maxEntries));
+    ListingColumns columns = StartColumns(std::min(candidates, maxEntries), listing.size());
 
     LocalDateFormatter formatter;
     LineScan scan;
@@ -213,19 +217,19 @@ ListingColumns ParseListing(std::string_view listing, int64_t now, size_t maxEnt
                 return;
             }
             const size_t length = formatter.Format(scan.time, weekday, date);
-            columns.attributes.emplace_back(scan.fields[0]);
-            columns.owners.emplace_back(scan.fields[2]);
-            columns.groups.emplace_back(scan.fields[3]);
-            columns.sizes.emplace_back(scan.fields[4]);
-            columns.dates.emplace_back(date, length);
-            columns.names.emplace_back(name);
-            columns.times.emplace_back(LocalDateFormatter::kWeekdays[weekday], 3);
+            columns.attributes.push_back(scan.fields[0]);
+            columns.owners.push_back(scan.fields[2]);
+            columns.groups.push_back(scan.fields[3]);
+            columns.sizes.push_back(scan.fields[4]);
+            columns.dates.push_back(std::string_view(date, length));
+            columns.names.push_back(name);
+            columns.times.push_back(std::string_view(LocalDateFormatter::kWeekdays[weekday], 3));
         });
         if (directories)
             columns.firstFileIndex = static_cast<int>(columns.names.size());
     }
     if (columns.tooManyEntries) {
-        columns = StartColumns(0);
+        columns = StartColumns(0, 0);
         columns.tooManyEntries = true;
         return columns;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/TextColumn.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,15 +15,15 @@ namespace sitekeep {
 // devices), each group in listing order.
 struct ListingColumns
 {
-    std::vector<std::string> attributes;
-    std::vector<std::string> owners;
-    std::vector<std::string> groups;
-    std::vector<std::string> sizes;
-    std::vector<std::string> dates; // local time, 'yyyy-mm-d hh:mm' as LocalDateTexts writes it
-    std::vector<std::string> names;
-    std::vector<std::string> times; // three-letter English weekday
-    int firstFileIndex = 1;         // number of directory entries including ".."
-    int entryCount = 1;             // number of entries including ".."
+    TextColumn attributes;
+    TextColumn owners;
+    TextColumn groups;
+    TextColumn sizes;
+    TextColumn dates; // local time, 'yyyy-mm-d hh:mm' as LocalDateTexts writes it
+    TextColumn names;
+    TextColumn times;       // three-letter English weekday
+    int firstFileIndex = 1; // number of directory entries including ".."
+    int entryCount = 1;     // number of entries including ".."
     // The listing has more entries than the parse was allowed to keep; the columns hold none of them.
     bool tooManyEntries = false;
 };

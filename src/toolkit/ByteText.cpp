@@ -11,6 +11,11 @@ QString Decode(std::string_view bytes)
     return Decode(bytes, ignored);
 }
 
+QString DecodeLines(std::string_view bytes)
+{
+    return Decode(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QString Decode(std::string_view bytes, Encoding& shownAs)
 {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -18,6 +18,9 @@ enum class Encoding
 QString Decode(std::string_view bytes);
 // The same, saying which decoding was used.
 QString Decode(std::string_view bytes, Encoding& shownAs);
+// Text whose lines end with CR LF (web pages, text files fetched from a server) decoded with LF line
+// ends, as a window shows lines; a CR of its own stays.
+QString DecodeLines(std::string_view bytes);
 
 // Server text as a pane shows it: control characters other than tab and line feed become visible
 // symbols (the control pictures, such as U+241B for ESC, and U+FFFD for the C1 controls), and so do

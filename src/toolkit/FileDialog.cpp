@@ -30,6 +30,8 @@ QString FileDialog::ask(QWidget* parent, Kind kind, const QString& caption, cons
     }
     if (kind == Kind::Open)
         return QFileDialog::getOpenFileName(parent, caption, fileName, filter);
+    if (kind == Kind::Directory)
+        return QFileDialog::getExistingDirectory(parent, caption, fileName);
     // QFileDialog asks before overwriting unless told not to.
     return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
 }
@@ -42,6 +44,11 @@ QString FileDialog::open(QWidget* parent, const QString& caption, const QString&
 QString FileDialog::save(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter)
 {
     return ask(parent, Kind::Save, caption, fileName, filter);
+}
+
+QString FileDialog::directory(QWidget* parent, const QString& caption, const QString& directory)
+{
+    return ask(parent, Kind::Directory, caption, directory, QString());
 }
 
 void FileDialog::setTestMode(bool on)

@@ -14,7 +14,8 @@ public:
     enum class Kind
     {
         Open,
-        Save
+        Save,
+        Directory
     };
 
     struct Shown
@@ -29,6 +30,8 @@ public:
     static QString open(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter);
     // A file to write, after asking before an existing file is overwritten; empty when cancelled.
     static QString save(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter);
+    // An existing directory, starting at directory; empty when cancelled.
+    static QString directory(QWidget* parent, const QString& caption, const QString& directory);
 
     // Test hook.
     static void setTestMode(bool on);

@@ -3,9 +3,9 @@
 #include <QList>
 #include <QUrl>
 
-// Every address the program hands to the desktop (a web page for the browser) goes through here, so
-// GUI tests never start a browser. In test mode nothing is opened: each address is recorded and the
-// call succeeds.
+// Every address the program hands to the desktop's default application (a web page for the browser, a
+// file fetched for viewing) goes through here, so GUI tests never start one. In test mode nothing is opened: each
+// address is recorded and the call succeeds.
 class UrlOpener
 {
 public:

@@ -3,6 +3,7 @@
 #include "net/FtpControl.h"
 #include "store/AppSettings.h"
 #include "toolkit/ByteText.h"
+#include "toolkit/ProgramLauncher.h"
 #include "toolkit/WaitObserver.h"
 #include "ui/PageTabs.h"
 #include "ui/sites/QuickConnectDialog.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 
 ConnectionManager::ConnectionManager(QWidget* window, FtpControl& ftp, AppSettings& settings, PageTabs& tabs,
                                      QObject* parent)
@@ -79,6 +79,7 @@ bool ConnectionManager::CompleteConnect()
     }
     if (!m_ftp.m_connected) {
         m_tabs.HidePages();
+        emit disconnected();
         return false;
     }
     emit connected();
@@ -131,5 +132,5 @@ void ConnectionManager::LaunchOnlineMonitor()
     // not necessarily ours. A start that fails shows nothing.
     const QFileInfo monitor(MonitorPath());
     if (monitor.isFile() && monitor.isExecutable())
-        QProcess::startDetached(monitor.absoluteFilePath(), {});
+        ProgramLauncher::start(monitor.absoluteFilePath(), {});
 }

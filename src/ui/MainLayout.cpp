@@ -1,5 +1,6 @@
 #include "ui/MainLayout.h"
 
+#include "ui/browser/BrowserListView.h"
 #include "ui/console/ReplyPaneWidget.h"
 
 #include <QCheckBox>
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -83,15 +85,61 @@ QWidget* MainLayout::BuildResponseTabs()
     m_consolePane->setObjectName(QStringLiteral("consolePane"));
     m_responseTabs->addTab(m_consolePane, QStringLiteral("Command Responses"));
 
-    m_browserPage = new QWidget(m_responseTabs);
-    m_browserPage->setObjectName(QStringLiteral("browserPage"));
-    m_browserPane = new ReplyPaneWidget(m_browserPage);
-    m_browserPane->setObjectName(QStringLiteral("browserPane"));
-    auto* browserLayout = new QHBoxLayout(m_browserPage);
-    browserLayout->setContentsMargins(0, 0, 0, 0);
-    browserLayout->addWidget(m_browserPane, 1);
+    m_browserPage = BuildBrowserPage(m_responseTabs);
     m_responseTabs->addTab(m_browserPage, QStringLiteral("Browser Responses"));
 
     m_responseTabs->setMinimumHeight(160);
     return m_responseTabs;
+}
+
+QWidget* MainLayout::BuildBrowserPage(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("browserPage"));
+
+    m_upButton = new QPushButton(QStringLiteral(".."), page);
+    m_upButton->setObjectName(QStringLiteral("upButton"));
+    m_upButton->setAccessibleName(QStringLiteral("Parent directory"));
+    m_upButton->setToolTip(QStringLiteral("Parent directory"));
+    m_upButton->setAutoDefault(false);
+    m_upButton->setFixedWidth(40);
+
+    m_pathBox = new QComboBox(page);
+    m_pathBox->setObjectName(QStringLiteral("pathCombo"));
+    m_pathBox->setAccessibleName(QStringLiteral("Remote path"));
+    m_pathBox->setEditable(true);
+    m_pathBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    m_browserList = new BrowserListView(page);
+    m_browserList->setObjectName(QStringLiteral("browserList"));
+    m_browserList->setAccessibleName(QStringLiteral("Remote directory"));
+
+    m_browserPane = new ReplyPaneWidget(page);
+    m_browserPane->setObjectName(QStringLiteral("browserPane"));
+    m_browserPane->setAccessibleName(QStringLiteral("Browser responses"));
+
+    // The listing takes the extra width; the response pane keeps its own and grows in height.
+    auto* splitter = new QSplitter(Qt::Horizontal, page);
+    splitter->setObjectName(QStringLiteral("browserSplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_browserList);
+    splitter->addWidget(m_browserPane);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({800, 300});
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->setContentsMargins(0, 0, 0, 0);
+    pathRow->addWidget(m_upButton);
+    pathRow->addWidget(m_pathBox, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(pathRow);
+    layout->addWidget(splitter, 1);
+    setTabOrder(m_upButton, m_pathBox);
+    setTabOrder(m_pathBox, m_browserList);
+    setTabOrder(m_browserList, m_browserPane);
+    return page;
 }

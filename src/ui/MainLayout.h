@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class BrowserListView;
 class ReplyPaneWidget;
 class QCheckBox;
 class QComboBox;
@@ -39,12 +40,16 @@ public:
     QTabWidget* ResponseTabs() const { return m_responseTabs; }
     ReplyPaneWidget* ConsolePane() const { return m_consolePane; }
     ReplyPaneWidget* BrowserPane() const { return m_browserPane; }
-    // The browser tab's page: the listing, ".." and the path box go in beside the response pane.
+    // The browser tab's page: ".." and the path box above the listing, the response pane beside it.
     QWidget* BrowserPage() const { return m_browserPage; }
+    BrowserListView* BrowserList() const { return m_browserList; }
+    QPushButton* UpButton() const { return m_upButton; }
+    QComboBox* PathBox() const { return m_pathBox; }
 
 private:
     QWidget* BuildCommandRow();
     QWidget* BuildResponseTabs();
+    QWidget* BuildBrowserPage(QWidget* parent);
 
     QTabWidget* m_pageTabs = nullptr;
     QCheckBox* m_windowCheckBox = nullptr;
@@ -58,4 +63,7 @@ private:
     ReplyPaneWidget* m_consolePane = nullptr;
     ReplyPaneWidget* m_browserPane = nullptr;
     QWidget* m_browserPage = nullptr;
+    BrowserListView* m_browserList = nullptr;
+    QPushButton* m_upButton = nullptr;
+    QComboBox* m_pathBox = nullptr;
 };

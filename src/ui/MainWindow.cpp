@@ -17,8 +17,11 @@
 #include "ui/OtherDaemonPages.h"
 #include "ui/PageTabs.h"
 #include "ui/PasswordDialog.h"
+#include "ui/browser/BrowserActions.h"
+#include "ui/browser/RemoteBrowser.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
+#include "ui/console/ResponseWindow.h"
 #include "ui/glftpd/GLPages.h"
 #include "ui/recorder/RecorderDialog.h"
 #include "ui/settings/SettingsDialog.h"
@@ -116,6 +119,7 @@ bool MainWindow::Initialise()
     };
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
     AddRecorderAndSettings();
+    CreateBrowser();
     m_glftpd = new GLPages(m_ftp, m_settings, *m_pageTabs, *m_connections, m_console->Console().EditHooks(),
                            m_waitObserver, this);
     new OtherDaemonPages(m_ftp, m_settings, *m_pageTabs, *m_connections, this);
@@ -135,6 +139,31 @@ bool MainWindow::Initialise()
     m_ticker->Start();
     m_initialised = true;
     return true;
+}
+
+void MainWindow::CreateBrowser()
+{
+    m_browser =
+        new RemoteBrowser(m_ftp, m_settings,
+                          RemoteBrowser::Widgets{m_layout->ResponseTabs(), m_layout->BrowserList(),
+                                                 m_layout->UpButton(), m_layout->PathBox(), m_layout->BrowserPane()},
+                          this);
+    m_browser->SetWaitObserver(m_waitObserver);
+    ResponseWindow& responses = m_console->Responses();
+    m_browser->Actions().SetTextViewer(
+        [this, &responses](const QString& text) { responses.Show(text, m_settings, true); });
+
+    CommandConsole::Hooks& hooks = m_console->Console().EditHooks();
+    hooks.browserName = [this] { return m_browser->NameAtMark(); };
+    hooks.pathBoxHasFocus = [this] { return m_browser->PathBoxHasFocus(); };
+    hooks.goToTypedPath = [this] { m_browser->GoToTypedPath(); };
+    hooks.openBrowserEntry = [this] { m_browser->OpenEntryAtMark(); };
+    hooks.focusBrowserList = [this] { m_browser->FocusList(); };
+
+    connect(m_connections, &ConnectionManager::connected, this, [this] { m_browser->RefreshListing(true); });
+    connect(m_connections, &ConnectionManager::disconnected, m_browser, &RemoteBrowser::Clear);
+    connect(this, &MainWindow::shuttingDown, m_browser, &RemoteBrowser::StoreColumnWidths);
+    connect(this, &MainWindow::settingsChanged, m_browser, &RemoteBrowser::ApplyLook);
 }
 
 void MainWindow::AfterShown()

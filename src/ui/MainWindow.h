@@ -18,6 +18,7 @@ class MainMenus;
 class MainTicker;
 class MainTray;
 class PageTabs;
+class RemoteBrowser;
 class UpdateChecker;
 class RecorderDialog;
 class WaitObserver;
@@ -52,6 +53,8 @@ public:
     UpdateChecker* Updates() const { return m_updates; }
     // The "Command Recorder" page (exists after Initialise).
     RecorderDialog* Recorder() const { return m_recorder; }
+    // The remote browser of the lower half (exists after Initialise).
+    RemoteBrowser* Browser() const { return m_browser; }
     // The glFTPD pages with the data they share (exist after Initialise).
     GLPages* Glftpd() const { return m_glftpd; }
 
@@ -81,6 +84,7 @@ protected:
 private:
     void ConnectMenus();
     void AddRecorderAndSettings();
+    void CreateBrowser();
     bool CheckStartPassword();
     void RestorePlacement();
     void Shutdown();
@@ -104,6 +108,7 @@ private:
     MainConsole* m_console = nullptr;
     UpdateChecker* m_updates = nullptr;
     RecorderDialog* m_recorder = nullptr;
+    RemoteBrowser* m_browser = nullptr;
     GLPages* m_glftpd = nullptr;
     bool m_initialised = false;
     bool m_shutDown = false;

@@ -193,17 +193,28 @@ TEST_F(DataTransferTest, ActiveDataFromAnotherAddressIsTakenAndNamed)
 
 TEST_F(DataTransferTest, RetrieveToFileUsesTheLastNameComponentAndCrLf)
 {
-    for (bool passive : {true, false}) {
-        SCOPED_TRACE(passive ? "passive" : "active");
+    // RetrieveFile writes text with CR LF line ends; SaveFile keeps every byte (an archive stays whole).
+    struct Case
+    {
+        bool passive;
+        bool save;
+        std::string written;
+    };
+    const std::string sent = "one\ntwo\r\nthree\n";
+    for (const Case& c : {Case{true, false, "one\r\ntwo\r\r\nthree\r\n"},
+                          Case{false, false, "one\r\ntwo\r\r\nthree\r\n"}, Case{true, true, sent}}) {
+        SCOPED_TRACE(std::string(c.passive ? "passive" : "active") + (c.save ? ", saved" : ", retrieved"));
         ScriptedFtpServer server;
         server.Logon("bob", "secret").Expect("TYPE I").Reply("200 Type set to I.");
-        passive ? server.Passive() : server.Active();
+        c.passive ? server.Passive() : server.Active();
         server.Expect("RETR /pub/../notes.txt").Reply("150 Opening BINARY mode data connection");
-        server.SendData("one\ntwo\r\nthree\n", 4, 2ms).Reply("226 Transfer complete.");
+        server.SendData(sent, 4, 2ms).Reply("226 Transfer complete.");
         server.Expect("QUIT").Reply("221 Bye");
-        Connect(server, passive);
-        ASSERT_TRUE(m_ftp.RetrieveFile("/pub/../notes.txt", true, m_dir.Path())) << m_ftp.m_status;
-        EXPECT_EQ(FileText(m_dir.File("notes.txt")), "one\r\ntwo\r\r\nthree\r\n");
+        Connect(server, c.passive);
+        const bool done = c.save ? m_ftp.SaveFile("/pub/../notes.txt", m_dir.Path())
+                                 : m_ftp.RetrieveFile("/pub/../notes.txt", true, m_dir.Path());
+        ASSERT_TRUE(done) << m_ftp.m_status;
+        EXPECT_EQ(FileText(m_dir.File("notes.txt")), c.written);
         EXPECT_TRUE(m_ftp.m_fileText.empty());
         EXPECT_EQ(m_browser.Text().substr(0, 7), "TYPE I\n");
         EXPECT_TRUE(m_console.m_entries.empty());
@@ -251,7 +262,7 @@ TEST_F(DataTransferTest, BytesAreKeptAsTheyArriveZeroBytesToo)
     EXPECT_EQ(m_ftp.m_listNames[1], std::string("odd\0name", 8));
     // Shown, but no name with a zero byte goes back to the server or onto the disk.
     for (bool toFile : {false, true}) {
-        EXPECT_FALSE(m_ftp.RetrieveFile(m_ftp.m_listNames[1], toFile, m_dir.Path()));
+        EXPECT_FALSE(m_ftp.RetrieveFile(std::string(m_ftp.m_listNames[1]), toFile, m_dir.Path()));
         EXPECT_EQ(m_ftp.m_status, "Command not sent: it contains a zero byte");
     }
     EXPECT_TRUE(server.Finish()) << server.Report();
@@ -284,7 +295,7 @@ TEST_F(DataTransferTest, RefusedOrFailedTransfersReportWhy)
     EXPECT_EQ(m_ftp.m_status, "550 missing.txt: No such file");
     EXPECT_EQ(Entries(), std::vector<std::string>{}) << "no file, not even a temporary one";
 
-    const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+    const sitekeep::TextColumn namesBefore = m_ftp.m_listNames;
     EXPECT_FALSE(m_ftp.ListDirectory(false));
     EXPECT_EQ(m_ftp.m_status, "426 Connection closed; transfer aborted");
     EXPECT_EQ(m_ftp.m_listing, "drwx");
@@ -340,7 +351,7 @@ TEST_F(DataTransferTest, ADataConnectionThatFailsFailsTheTransfer)
         c.script(server);
         server.Expect("NOOP").Reply("200 in step");
         Connect(server, true);
-        const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+        const sitekeep::TextColumn namesBefore = m_ftp.m_listNames;
         EXPECT_FALSE(m_ftp.ListDirectory(false));
         EXPECT_EQ(m_ftp.m_status, "Network error");
         EXPECT_EQ(m_ftp.m_listNames, namesBefore);
@@ -406,7 +417,7 @@ TEST_F(DataTransferTest, AListingPast64MiBIsAbandoned)
                    ScriptedFtpServer::DataEnd::ClientGivesUp);
     large.Reply("426 Connection closed; transfer aborted").Expect("NOOP").Reply("200 in step");
     Connect(large, true);
-    const std::vector<std::string> namesBefore = m_ftp.m_listNames;
+    const sitekeep::TextColumn namesBefore = m_ftp.m_listNames;
     EXPECT_FALSE(m_ftp.ListDirectory(false));
     EXPECT_EQ(m_ftp.m_status, "Listing abandoned: it is larger than 64 MiB");
     EXPECT_EQ(m_ftp.m_listNames, namesBefore);

@@ -25,8 +25,9 @@ std::ostream& operator<<(std::ostream& os, const Row& r)
 
 Row RowAt(const ListingColumns& c, size_t i)
 {
-    return {c.names.at(i),  c.sizes.at(i),  c.dates.at(i),     c.times.at(i),
-            c.owners.at(i), c.groups.at(i), c.attributes.at(i)};
+    auto text = [](std::string_view cell) { return std::string(cell); };
+    return {text(c.names.at(i)),  text(c.sizes.at(i)),  text(c.dates.at(i)),     text(c.times.at(i)),
+            text(c.owners.at(i)), text(c.groups.at(i)), text(c.attributes.at(i))};
 }
 
 TEST(ListingParser, RealWorldLinesGiveTheirColumns)
@@ -144,7 +145,7 @@ TEST(ListingParser, DatesAreShownInLocalTime)
         LocalDateTexts(ListingLineTime(line, kNow, 2026), weekday, date);
         EXPECT_EQ(date + " " + weekday, expected) << line;
         ListingColumns c = ParseListing(std::string(line) + "\n", kNow);
-        EXPECT_EQ(c.dates[1] + " " + c.times[1], expected) << line;
+        EXPECT_EQ(std::string(c.dates[1]) + " " + std::string(c.times[1]), expected) << line;
     }
     // No date at all is the local time of 1970-01-01 00:00 UTC.
     LocalDateTexts(0, weekday, date);

@@ -51,6 +51,13 @@ QStringList TabTitles(QTabWidget* tabs)
     return titles;
 }
 
+// A logon as the main window makes it: the browser then lists the directory and asks where it is.
+sitekeep::test::ScriptedFtpServer& LogonAndList(sitekeep::test::ScriptedFtpServer& server)
+{
+    server.Logon("demo", "demo").Active().Expect("LIST -al").Reply("150 Opening ASCII mode data connection");
+    return server.SendData("").Reply("226 Transfer complete.").Expect("PWD").Reply("257 \"/\" is current directory.");
+}
+
 // Starts the scripted server, then shows the window and logs on to the server's demo account. The
 // script holds no user lists, so the glFTPD pages are not filled after logon.
 void ShowConnected(MainWindow& window, sitekeep::test::ScriptedFtpServer& server, const char* siteName)
@@ -339,7 +346,7 @@ private slots:
     {
         QFETCH(bool, idle);
         sitekeep::test::ScriptedFtpServer server;
-        server.Logon("demo", "demo");
+        LogonAndList(server);
         if (idle)
             server.Pause(std::chrono::milliseconds(300)).Reply("421 Timeout: closing control connection.");
         else
@@ -376,7 +383,7 @@ private slots:
     {
         QFETCH(bool, escape);
         sitekeep::test::ScriptedFtpServer server;
-        server.Logon("demo", "demo").Expect("SITE CHPASS bob n3w").Silence();
+        LogonAndList(server).Expect("SITE CHPASS bob n3w").Silence();
         MainWindow window(m_config, m_config);
         ShowConnected(window, server, "Slow");
         if (QTest::currentTestFailed())

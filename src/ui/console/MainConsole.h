@@ -28,6 +28,7 @@ public:
 
     CommandConsole& Console() const { return *m_console; }
     CommandButtonBar& Buttons() const { return *m_buttons; }
+    ResponseWindow& Responses() const { return *m_responseWindow; }
 
     // After the settings dialog: buttons, colours and the panes' look again.
     void ApplySettings();

@@ -22,12 +22,6 @@ const QString kVersionCaption = QStringLiteral("Tarn Sitekeep Version Checker");
 const QString kMessagesCaption = QStringLiteral("Tarn Sitekeep Public Messages");
 const QString kLatestCaption = QStringLiteral("Download Latest");
 
-// Page texts end their lines with CR LF; the window wants LF.
-QString PlainText(const std::string& text)
-{
-    return ByteText::Decode(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 } // namespace
 
 UpdateChecker::UpdateChecker(QWidget* window, AppSettings& settings, QObject* parent)
@@ -77,7 +71,7 @@ void UpdateChecker::Present(Show show, const std::string& text, const QString& c
 {
     if (show == Show::Nothing)
         return;
-    m_toShow.enqueue(Shown{show, PlainText(text), caption, seconds});
+    m_toShow.enqueue(Shown{show, ByteText::DecodeLines(text), caption, seconds});
     if (m_showing)
         return;
     m_showing = true;
@@ -115,10 +109,10 @@ void UpdateChecker::CheckVersion(bool showResult, bool showNotices)
               [this, showResult, showNotices](const std::string& page, const QString& address) {
                   const VersionResult version = ReadVersionPage(page, showResult, showNotices);
                   if (version.kind == VersionResult::Kind::Empty && version.show == Show::Notice)
-                      ReportFailure(kVersionCaption, address, PlainText(version.text));
+                      ReportFailure(kVersionCaption, address, ByteText::DecodeLines(version.text));
                   else
                       Present(version.show, version.text, kVersionCaption, 0);
-                  emit versionChecked(PlainText(version.text));
+                  emit versionChecked(ByteText::DecodeLines(version.text));
               });
 }
 
@@ -133,7 +127,7 @@ void UpdateChecker::ShowPublicMessages(bool showResult, bool showNotices, const 
             if (remember)
                 remember(messages.messageId);
             if (messages.kind == MessagesResult::Kind::Empty && messages.show == Show::Notice)
-                ReportFailure(kMessagesCaption, address, PlainText(messages.text));
+                ReportFailure(kMessagesCaption, address, ByteText::DecodeLines(messages.text));
             else
                 Present(messages.show, messages.text, kMessagesCaption, messages.seconds);
         });

@@ -1,0 +1,41 @@
+#include "net/TextColumn.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+using sitekeep::TextColumn;
+
+TEST(TextColumn, ElementsStayApartInOneBuffer)
+{
+    // Empty elements, a NUL byte and a blank keep their places.
+    TextColumn column{"..", "", std::string_view("a\0b", 3), "read me.txt"};
+    column.push_back("");
+    ASSERT_EQ(column.size(), 5u);
+    EXPECT_EQ(column[0], "..");
+    EXPECT_EQ(column[1], "");
+    EXPECT_EQ(column[2], std::string_view("a\0b", 3));
+    EXPECT_EQ(column.at(3), "read me.txt");
+    EXPECT_EQ(column[4], "");
+    EXPECT_THROW(column.at(5), std::out_of_range);
+    EXPECT_EQ(column, (std::vector<std::string>{"..", "", std::string("a\0b", 3), "read me.txt", ""}));
+    EXPECT_NE(column, (std::vector<std::string>{"..", "", "ab", "read me.txt", ""}));
+    // Same bytes split otherwise are another column.
+    EXPECT_NE((TextColumn{"ab", "c"}), (TextColumn{"a", "bc"}));
+
+    const std::vector<std::string> tail(column.begin() + 3, column.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"read me.txt", ""}));
+    EXPECT_EQ(column.end() - column.begin(), 5);
+
+    std::ostringstream shown;
+    shown << TextColumn{"a", "b"};
+    EXPECT_EQ(shown.str(), "{\"a\", \"b\"}");
+
+    column.clear();
+    EXPECT_TRUE(column.empty());
+}
+
+} // namespace
