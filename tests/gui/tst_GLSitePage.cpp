@@ -8,6 +8,7 @@
 #include "gui/support/Widgets.h"
 #include "ui/MainLayout.h"
 #include "ui/MainWindow.h"
+#include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
 #include "ui/glftpd/GLPages.h"
 #include "ui/glftpd/GLSitePage.h"
@@ -144,6 +145,13 @@ private slots:
         ClickButton(m_page, "creditsClearButton");
         QCOMPARE(credits->model()->rowCount(), 0);
         QCOMPARE(Header(credits, 1), QStringLiteral("Credits"));
+
+        // A typed command that moves users between groups brings the credits up to date.
+        Window().Layout()->CommandLine()->setEditText(QStringLiteral("deluser erin"));
+        Window().Console()->Console().SendTypedCommand();
+        QCOMPARE(credits->model()->rowCount(), Window().Glftpd()->Data().groups.GroupCount());
+        QCOMPARE(FindRow(credits, QStringLiteral("couriers")).siblingAtColumn(1).data().toString(),
+                 QStringLiteral("0.0 GB"));
 
         // No credits anywhere: every group "0.0 GB", the total "0 MB".
         QVERIFY(Window().Ftp().SendSiteCommandUnrecorded("CHANGE * credits 0", false, false));
