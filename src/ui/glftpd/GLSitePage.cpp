@@ -24,9 +24,9 @@ namespace {
 
 const QString kCreditsHeader = QStringLiteral("Credits");
 
-QString Sum(std::optional<int64_t> megabytes)
+QString Sum(int64_t megabytes)
 {
-    return QString::fromStdString(FormatStatisticsSum(*megabytes));
+    return QString::fromStdString(FormatStatisticsSum(megabytes));
 }
 
 } // namespace
@@ -148,7 +148,7 @@ void GLSitePage::Statistics(const char* word)
     m_ui->statusLabel->setText(ByteText::Decode(StatisticsCommand(*kind, ByteEdit::Read(m_ui->entriesEdit), filter)) +
                                QStringLiteral(": ") + ByteText::Decode(m_data.channel.Status()));
     if (sum)
-        m_ui->sumEdit->setText(Sum(sum));
+        m_ui->sumEdit->setText(Sum(*sum));
 }
 
 void GLSitePage::PeriodSummary()
@@ -163,11 +163,11 @@ void GLSitePage::PeriodSummary()
     // A list that could not be read leaves its box as it was.
     for (size_t i = 0; i < periods.size(); ++i) {
         if (periods[i].upload)
-            boxes[i][0]->setText(Sum(periods[i].upload));
+            boxes[i][0]->setText(Sum(*periods[i].upload));
         if (periods[i].download)
-            boxes[i][1]->setText(Sum(periods[i].download));
-        if (periods[i].Traffic())
-            boxes[i][2]->setText(Sum(periods[i].Traffic()));
+            boxes[i][1]->setText(Sum(*periods[i].download));
+        if (const std::optional<int64_t> traffic = periods[i].Traffic())
+            boxes[i][2]->setText(Sum(*traffic));
     }
     m_ui->statusLabel->setText(QStringLiteral("Period summary: ") + ByteText::Decode(m_data.channel.Status()));
 }
