@@ -164,6 +164,7 @@ private slots:
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE USER heidi")});
         QCOMPARE(m_list->currentIndex().siblingAtColumn(3).data().toString(), QStringLiteral("*STAFF"));
         QCOMPARE(m_list->currentIndex().siblingAtColumn(8).data().toString(), QStringLiteral("Nuker"));
+        QCOMPARE(Status(), QStringLiteral("Details of heidi read."));
         // The user page's list shows the same table.
         QCOMPARE(Window()
                      .Glftpd()

@@ -126,7 +126,7 @@ void GLExtUserListDialog::ShowDetails(int row)
         m_cached.SetDetails(row, m_data.users.ActiveUsers().Details(active));
         m_cacheModel->DetailsChanged(row);
     }
-    m_progress->ShowText({});
+    m_progress->ShowText(QStringLiteral("Details of ") + ByteText::Decode(name) + QStringLiteral(" read."));
 }
 
 bool GLExtUserListDialog::CacheAvailable()
