@@ -10,13 +10,4 @@ GLCommand PlainCommand(std::string text)
     return command;
 }
 
-std::vector<std::string> ShownTexts(const GLCommandPlan& plan)
-{
-    std::vector<std::string> texts;
-    texts.reserve(plan.commands.size());
-    for (const GLCommand& command : plan.commands)
-        texts.push_back(command.shown);
-    return texts;
-}
-
 } // namespace sitekeep

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daemons/SiteCommand.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,8 +56,5 @@ struct GLCommandPlan
 
 // A command without effect, shown as it is.
 GLCommand PlainCommand(std::string text);
-
-// The texts of the commands as panes show them.
-std::vector<std::string> ShownTexts(const GLCommandPlan& plan);
 
 } // namespace sitekeep

@@ -1,12 +1,12 @@
 #include "daemons/glftpd/GLSiteData.h"
 
-#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/SiteChannel.h"
 
 #include <limits>
 
 namespace sitekeep {
 
-GLSiteData::GLSiteData(GLSiteChannel& channel, std::string swhoCommand, std::string usersCommand)
+GLSiteData::GLSiteData(SiteChannel& channel, std::string swhoCommand, std::string usersCommand)
     : m_channel(channel), m_swhoCommand(std::move(swhoCommand)), m_usersCommand(std::move(usersCommand))
 {
 }

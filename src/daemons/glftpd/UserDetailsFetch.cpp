@@ -1,6 +1,6 @@
 #include "daemons/glftpd/UserDetailsFetch.h"
 
-#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/SiteChannel.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "daemons/glftpd/UserTable.h"
 
@@ -32,7 +32,7 @@ std::vector<std::string> UsersToQuery(const UserTable& active, bool all)
     return names;
 }
 
-DetailsFetchResult FetchUserDetails(GLSiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
+DetailsFetchResult FetchUserDetails(SiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
                                     const std::function<bool(int index, int total, const DetailsQuery& next)>& progress,
                                     const std::function<void(int row)>& answered)
 {

@@ -6,7 +6,7 @@
 
 namespace sitekeep {
 
-class GLSiteChannel;
+class SiteChannel;
 class GLUserData;
 class UserTable;
 
@@ -39,7 +39,7 @@ std::vector<std::string> UsersToQuery(const UserTable& active, bool all);
 // the active table. progress is called before each query with its place (0-based) and the number of
 // names, and stops the fetch by returning false; answered is called after each query that refreshed a
 // row, with that row. A lost connection ends the fetch.
-DetailsFetchResult FetchUserDetails(GLSiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
+DetailsFetchResult FetchUserDetails(SiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
                                     const std::function<bool(int index, int total, const DetailsQuery& next)>& progress,
                                     const std::function<void(int row)>& answered);
 
