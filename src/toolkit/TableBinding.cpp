@@ -61,6 +61,17 @@ void TableBinding::SetColumns(QList<int> columns)
     m_proxy->SetColumns(std::move(columns));
 }
 
+void TableBinding::SetSourceModel(QAbstractItemModel* model)
+{
+    Q_ASSERT(!m_texts);
+    if (model == m_model)
+        return;
+    m_quiet = true;
+    m_model = model;
+    m_proxy->setSourceModel(model);
+    m_quiet = false;
+}
+
 void TableBinding::SetHeader(int column, const QString& text)
 {
     m_proxy->SetHeader(column, text);

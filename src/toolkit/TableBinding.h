@@ -30,6 +30,10 @@ public:
     void SetFilterColumns(QList<int> columns);
     // The model's columns this view shows, in the model's order.
     void SetColumns(QList<int> columns);
+    // Shows another model of the same columns (a shared one, or one the page holds for a while); the
+    // sort order and the header texts of this view stay.
+    void SetSourceModel(QAbstractItemModel* model);
+    QAbstractItemModel* SourceModel() const { return m_model; }
     // A header text of this view only.
     void SetHeader(int column, const QString& text);
 

@@ -7,11 +7,13 @@
 #include "daemons/glftpd/GroupCommands.h"
 #include "daemons/glftpd/UserChange.h"
 #include "daemons/glftpd/UserCommands.h"
+#include "daemons/glftpd/UserDetailsFetch.h"
 #include "support/ScriptedSiteChannel.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace sitekeep;
@@ -243,4 +245,69 @@ TEST_F(GLData, SitePageReadings)
     EXPECT_EQ(channel.shownFlags, (std::vector<bool>{false, true, false}));
     channel.connected = false;
     EXPECT_FALSE(site.Online());
+}
+
+TEST_F(GLData, PeriodSummaryReadsEachPeriodsDownloadsThenUploads)
+{
+    channel.replies["ALUP 5"] = Fixture("alup.txt");
+    channel.replies["ALDN 5"] = Fixture("alup.txt");
+    channel.replies["WKUP 5"] = "500 WKUP: no statistics.\n";
+    GLSiteData site(channel, "SWHO", "USERS");
+    const auto periods = site.PeriodSummary("5");
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"DAYDN 5", "DAYUP 5", "WKDN 5", "WKUP 5", "MONTHDN 5",
+                                                      "MONTHUP 5", "ALDN 5", "ALUP 5"}));
+    EXPECT_EQ(channel.shownFlags, std::vector<bool>(8, true));
+    const int64_t all = 1247 + 877 + 605 + 489 + 419;
+    EXPECT_EQ(periods[3].download, all);
+    EXPECT_EQ(periods[3].Traffic(), 2 * all);
+    EXPECT_EQ(periods[0].Traffic(), 0) << "a reply without the table sums to 0";
+    EXPECT_FALSE(periods[1].upload) << "a rejected list is not read";
+    EXPECT_FALSE(periods[1].Traffic());
+
+    channel.sent.clear();
+    channel.dropAfter = 2;
+    const auto lost = site.PeriodSummary("");
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"DAYDN", "DAYUP", "WKDN"}));
+    EXPECT_FALSE(lost[2].download);
+}
+
+TEST_F(GLData, FetchingDetailsQueriesOneUserAfterAnother)
+{
+    Load();
+    ASSERT_TRUE(users.QueryUser("heidi"));
+    const UserTable& active = users.ActiveUsers();
+    const std::vector<std::string> notLoaded = UsersToQuery(active, false);
+    EXPECT_EQ(notLoaded.size(), static_cast<size_t>(active.Count() - 1));
+    EXPECT_EQ(std::count(notLoaded.begin(), notLoaded.end(), "heidi"), 0);
+    EXPECT_EQ(UsersToQuery(active, true).size(), static_cast<size_t>(active.Count()));
+
+    channel.sent.clear();
+    channel.shownFlags.clear();
+    std::vector<int> rows;
+    std::vector<std::string> seen;
+    const DetailsFetchResult result = FetchUserDetails(
+        channel, users, {"alice", "nobody", "heidi"},
+        [&](int index, int total, const DetailsQuery& next) {
+            seen.push_back(std::to_string(index + 1) + " of " + std::to_string(total) + ": " + next.shown);
+            return true;
+        },
+        [&](int row) { rows.push_back(row); });
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"USER alice", "USER nobody", "USER heidi"}));
+    EXPECT_EQ(channel.shownFlags, std::vector<bool>(3, false));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 of 3: alice", "2 of 3: nobody", "3 of 3: heidi"}));
+    EXPECT_EQ(rows, (std::vector<int>{active.Find("alice"), active.Find("heidi")}));
+    EXPECT_TRUE(active.Details(active.Find("alice")).loaded);
+    EXPECT_EQ(RunSummary(result), "Details of 2 of 3 users read. No record for nobody");
+
+    channel.sent.clear();
+    const DetailsFetchResult stopped = FetchUserDetails(
+        channel, users, {"alice", "heidi"}, [](int index, int, const DetailsQuery&) { return index < 1; }, {});
+    EXPECT_EQ(channel.sent, std::vector<std::string>{"USER alice"});
+    EXPECT_EQ(RunSummary(stopped), "Stopped: details of 1 of 2 users read, 1 not queried.");
+
+    channel.sent.clear();
+    channel.dropAfter = 0;
+    const DetailsFetchResult lost = FetchUserDetails(channel, users, {"alice", "heidi"}, {}, {});
+    EXPECT_EQ(channel.sent.size(), 1u);
+    EXPECT_EQ(RunSummary(lost), "Connection lost: details of 0 of 2 users read, 1 not queried. No record for alice");
 }

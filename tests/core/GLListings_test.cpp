@@ -2,7 +2,10 @@
 #include "daemons/glftpd/GroupCredits.h"
 #include "daemons/glftpd/GroupsListingParser.h"
 #include "daemons/glftpd/OnlineList.h"
+#include "daemons/glftpd/SiteCommands.h"
 #include "daemons/glftpd/SiteStatistics.h"
+#include "daemons/glftpd/UserTable.h"
+#include "daemons/glftpd/UserTotals.h"
 #include "daemons/glftpd/UsersListingParser.h"
 #include "support/TestData.h"
 
@@ -220,4 +223,46 @@ TEST(GLGroupCredits, SumsTheGroupColumnExactly)
     EXPECT_EQ(ComputeGroupCredits(listing, {"none"})->totalText, "0 MB");
     EXPECT_EQ(GroupCreditsTotalText(999), "999 MB");
     EXPECT_FALSE(ComputeGroupCredits("200 nothing\n", {"a"}));
+}
+
+TEST(GLUserTotals, HeadersAddUpLargeSitesExactly)
+{
+    // 3 TB uploaded by each of two users: past what 32 bits hold in megabytes times a thousand users.
+    const UserTable table({Row("a", "g", "3000000", "5", "12.3"), Row("b", "g", "3000000", "x", "-0.5"),
+                           Row("c", "g", "7", "2147483648", "4000000000.9")});
+    const UserTotals totals = SumUserTable(table);
+    EXPECT_EQ(totals.UsersHeader(), "Total: 3");
+    EXPECT_EQ(totals.CreditsHeader(), "Credits: 4000000012.7");
+    EXPECT_EQ(totals.UploadedHeader(), "UL: 6000007 MB");
+    EXPECT_EQ(totals.DownloadedHeader(), "DL: 2147483653 MB");
+    EXPECT_EQ(SumUserTable(UserTable()).CreditsHeader(), "Credits: 0.0");
+
+    const std::vector<std::pair<std::string, int64_t>> credits = {
+        {"12.3", 123}, {"0.0", 0}, {"7", 70}, {"-1.5", -15}, {"2.75", 27}, {"---", 0}, {" 3.1", 31}, {"4.", 40}};
+    for (const auto& [text, tenths] : credits)
+        EXPECT_EQ(CreditTenths(text), tenths) << text;
+    UserTotals negative;
+    negative.creditTenths = -5;
+    EXPECT_EQ(negative.CreditsHeader(), "Credits: -0.5");
+}
+
+TEST(GLSiteCommands, ButtonsAndTheirArguments)
+{
+    using C = SiteCommands;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {C::InfoCommand(C::Info::Welcome), "WELCOME"},
+        {C::InfoCommand(C::Info::SiteTime), "TIME"},
+        {C::InfoCommand(C::Info::LoginLog), "LOGINS"},
+        {C::InfoCommand(C::Info::Version), "VERS"},
+        {C::InfoCommand(C::Info::Requests), "REQUEST"},
+        {C::InfoCommand(C::Info::Traffic), "TRAFFIC"},
+        {C::DirListCommand(C::DirList::New, "10"), "NEW 10"},
+        {C::DirListCommand(C::DirList::Unnukes, ""), "UNNUKES"},
+        {C::DupeCommand(C::Dupe::Search, "Cool.Tool"), "SEARCH Cool.Tool"},
+        {C::DupeCommand(C::Dupe::Undupe, "a b"), "UNDUPE a b"},
+        {C::Kill("12001"), "KILL 12001"},
+        {C::Kick("bob"), "KICK bob"},
+    };
+    for (const auto& [built, expected] : cases)
+        EXPECT_EQ(built, expected);
 }

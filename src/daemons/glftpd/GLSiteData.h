@@ -4,6 +4,7 @@
 #include "daemons/glftpd/OnlineList.h"
 #include "daemons/glftpd/SiteStatistics.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,15 @@
 namespace sitekeep {
 
 class SiteChannel;
+
+// The downloads and uploads of one period in megabytes; nothing for a list that could not be read.
+struct PeriodStatistics
+{
+    std::optional<int64_t> download;
+    std::optional<int64_t> upload;
+    // Both added up; nothing unless both were read.
+    std::optional<int64_t> Traffic() const;
+};
 
 // The three things the glFTPD site page reads from the server: the sum of a statistics list, the
 // users online and the credits per group.
@@ -24,6 +34,10 @@ public:
     // reply in megabytes. Nothing when not connected or the reply was not 2xx.
     std::optional<int64_t> Statistics(const StatisticsKind& kind, const std::string& entries,
                                       const std::string& filter);
+    // The statistics of today, this week, this month and all time: for each period its download list
+    // ("DAYDN", "WKDN", "MONTHDN", "ALDN") and then its upload list, with entries, each shown. A lost
+    // connection ends the summary; the periods after it stay unread.
+    std::array<PeriodStatistics, 4> PeriodSummary(const std::string& entries);
     // The sessions of the who command (unrecorded, unseen); nothing without its table.
     std::optional<std::vector<OnlineUser>> Online();
     // Credits per group from the users listing (unrecorded, unseen); nothing when not connected or

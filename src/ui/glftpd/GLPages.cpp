@@ -8,6 +8,8 @@
 #include "ui/ConnectionManager.h"
 #include "ui/PageTabs.h"
 #include "ui/PendingPage.h"
+#include "ui/glftpd/GLExtUserListDialog.h"
+#include "ui/glftpd/GLSitePage.h"
 #include "ui/glftpd/GLUserPage.h"
 #include "ui/glftpd/UserTableModel.h"
 
@@ -24,12 +26,16 @@ GLPages::GLPages(FtpControl& ftp, AppSettings& settings, PageTabs& tabs, Connect
     m_data = std::make_unique<GLPageData>(
         GLPageData{*m_channel, *m_users, *m_groups, *m_runner, *m_userModel, waitObserver});
     m_userPage = new GLUserPage(*m_data, settings);
+    m_sitePage = new GLSitePage(*m_data, settings);
+    m_extUserList = new GLExtUserListDialog(*m_data, settings, connections.ConnectedSite());
 
     // The tabs in their order, before the command recorder (the last tab of every daemon); the pages
     // that later work brings stand in as a line of text until then.
     tabs.AddPage(Daemon::GlFtpd, QStringLiteral("User functions"), m_userPage);
-    for (const char* title : {"Misc User functions", "Group functions", "Site functions", "Extended Userlist"})
+    for (const char* title : {"Misc User functions", "Group functions"})
         tabs.AddPage(Daemon::GlFtpd, QString::fromLatin1(title), new PendingPage(QString::fromLatin1(title)));
+    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Site functions"), m_sitePage);
+    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Extended Userlist"), m_extUserList);
 
     connections.SetListRefresher(
         Daemon::GlFtpd, [this](bool users, bool groups, bool credits) { return RefreshLists(users, groups, credits); });
@@ -48,8 +54,8 @@ bool GLPages::RefreshLists(bool users, bool groups, bool credits)
     }
     if (groups)
         fetched = m_groups->LoadGroups() && fetched;
-    // The credits per group belong to the site page, which fetches them when it is built.
-    (void)credits;
+    if (credits)
+        fetched = m_sitePage->UpdateCredits() && fetched;
     return fetched;
 }
 
@@ -59,4 +65,6 @@ void GLPages::Forget()
     m_groups->Clear();
     m_userModel->Reload();
     m_userPage->Forget();
+    m_sitePage->Forget();
+    m_extUserList->Forget();
 }

@@ -9,7 +9,12 @@ using sitekeep::UserDetails;
 using sitekeep::UserRow;
 
 UserTableModel::UserTableModel(const sitekeep::GLUserData& users, QObject* parent)
-    : QAbstractTableModel(parent), m_users(users)
+    : UserTableModel(users.ActiveUsers(), parent)
+{
+}
+
+UserTableModel::UserTableModel(const sitekeep::UserTable& table, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table)
 {
 }
 
@@ -28,7 +33,7 @@ void UserTableModel::DetailsChanged(int row)
 
 int UserTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_users.ActiveUsers().Count();
+    return parent.isValid() ? 0 : m_table.Count();
 }
 
 int UserTableModel::columnCount(const QModelIndex& parent) const
@@ -40,7 +45,7 @@ QVariant UserTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    const UserRow& row = m_users.ActiveUsers().Row(index.row());
+    const UserRow& row = m_table.Row(index.row());
     switch (index.column()) {
     case Name:
         return ByteText::Decode(row.name);
@@ -55,7 +60,7 @@ QVariant UserTableModel::data(const QModelIndex& index, int role) const
     default:
         break;
     }
-    const UserDetails& details = m_users.ActiveUsers().Details(index.row());
+    const UserDetails& details = m_table.Details(index.row());
     switch (index.column()) {
     case PrivateGroup:
         return ByteText::Decode(details.privateGroup);

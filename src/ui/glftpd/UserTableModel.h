@@ -4,7 +4,8 @@
 
 namespace sitekeep {
 class GLUserData;
-}
+class UserTable;
+} // namespace sitekeep
 
 // The active users of the glFTPD site as a table for the list views: one model over the core's user
 // table, shared by every glFTPD page that lists users, each through a proxy of its own that picks the
@@ -30,7 +31,10 @@ public:
         ColumnCount
     };
 
+    // Over the active users of the site.
     explicit UserTableModel(const sitekeep::GLUserData& users, QObject* parent = nullptr);
+    // Over a table of the caller's (the extended list's cache), which must outlive the model.
+    explicit UserTableModel(const sitekeep::UserTable& table, QObject* parent = nullptr);
 
     // The table was rebuilt or rows were added, removed or renamed.
     void Reload();
@@ -44,5 +48,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const sitekeep::GLUserData& m_users;
+    const sitekeep::UserTable& m_table;
 };

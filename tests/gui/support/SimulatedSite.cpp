@@ -11,8 +11,9 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-SimulatedSite::SimulatedSite(QString daemon, std::string ftpd)
-    : m_daemon(daemon), m_ftpd(std::move(ftpd)), m_sim(daemon)
+SimulatedSite::SimulatedSite(QString daemon, std::string ftpd, QStringList simulatorArguments, int siteId)
+    : m_daemon(daemon), m_ftpd(std::move(ftpd)), m_siteId(siteId),
+      m_sim(daemon, QStringLiteral("demo:demo"), std::move(simulatorArguments))
 {
     m_sim.RecordCommands();
     MessageBox::setTestMode(true);
@@ -31,7 +32,7 @@ bool SimulatedSite::Start()
         m_error = m_sim.Error();
         return false;
     }
-    const std::string config = m_dir.path().toStdString() + "/";
+    const std::string config = ConfigDirectory();
     AppSettings settings; // no site manager at start
     settings.programDirectory = config;
     settings.startwithsm = 0;
@@ -44,6 +45,7 @@ bool SimulatedSite::Start()
     m_window->show();
     SiteEntry site = sitekeep::test::DemoSite("Demo " + m_ftpd, m_sim.Port());
     site.ftpd = m_ftpd;
+    site.id = m_siteId;
     if (!m_window->Connections()->ConnectTo(site, false)) {
         m_error = QStringLiteral("no connection: ") + QString::fromStdString(m_window->Ftp().m_status);
         return false;

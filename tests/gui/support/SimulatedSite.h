@@ -16,8 +16,10 @@ class QTreeView;
 class SimulatedSite
 {
 public:
-    // daemon is the simulator's personality, ftpd the site's daemon text ("RaidenFTPD", ...).
-    SimulatedSite(QString daemon, std::string ftpd);
+    // daemon is the simulator's personality, ftpd the site's daemon text ("RaidenFTPD", ...);
+    // simulatorArguments go to the simulator, and siteId is the connected site's id (-1: a quick
+    // connect).
+    SimulatedSite(QString daemon, std::string ftpd, QStringList simulatorArguments = {}, int siteId = -1);
     ~SimulatedSite();
 
     // Starts the simulator and the window and connects; false (with Error()) when any step failed.
@@ -25,6 +27,8 @@ public:
     QString Error() const { return m_error; }
 
     MainWindow& Window() { return *m_window; }
+    // The configuration directory of the window, ending with "/".
+    std::string ConfigDirectory() const { return m_dir.path().toStdString() + "/"; }
     // The commands the simulator received since the last call, as it recorded them.
     QStringList NewCommands() { return m_sim.NewCommands(); }
     // The titles of the upper tab strip.
@@ -33,6 +37,7 @@ public:
 private:
     QString m_daemon;
     std::string m_ftpd;
+    int m_siteId;
     Simulator m_sim;
     QTemporaryDir m_dir;
     std::unique_ptr<MainWindow> m_window;
