@@ -107,7 +107,7 @@ private slots:
         QTabWidget* tabs = Window().Layout()->PageTabs();
         QCOMPARE(tabs->currentWidget(), m_page);
         // A page that is not built yet says so instead of showing a blank area.
-        tabs->setCurrentIndex(2);
+        tabs->setCurrentIndex(3);
         QVERIFY(Child<QLabel>(tabs->currentWidget(), "pendingLabel")->text().contains(QStringLiteral("not built")));
         tabs->setCurrentIndex(0);
 
