@@ -112,7 +112,8 @@ private slots:
              {QStringLiteral("SITE MSG bob hello there"), QStringLiteral("SITE MSG dave hello there")}},
             {"homeDirButton",
              {{"homeDirEdit", QStringLiteral("/site/home")}},
-             {QStringLiteral("SITE CHANGE bob homedir /site/home"), QStringLiteral("SITE CHANGE dave homedir /site/home")}},
+             {QStringLiteral("SITE CHANGE bob homedir /site/home"),
+              QStringLiteral("SITE CHANGE dave homedir /site/home")}},
             {"startupDirButton",
              {{"startupDirEdit", QStringLiteral("/MP3")}},
              {QStringLiteral("SITE CHANGE bob startup_dir /MP3"), QStringLiteral("SITE CHANGE dave startup_dir /MP3")}},
@@ -132,7 +133,8 @@ private slots:
                 SetEditText(m_page, edit, text);
             ClickButton(m_page, c.button);
             const QStringList sent = Sent();
-            QVERIFY2(sent == c.commands, qPrintable(QString::fromLatin1(c.button) + QStringLiteral(": ") + sent.join(u'|')));
+            QVERIFY2(sent == c.commands,
+                     qPrintable(QString::fromLatin1(c.button) + QStringLiteral(": ") + sent.join(u'|')));
         }
         // The console's "%MU" is this page's current user.
         Window().Console()->Console().RunButtonCommand("SITE STATS %MU", true, false);
@@ -152,8 +154,9 @@ private slots:
         MessageBox::setNextAnswer(QMessageBox::Cancel);
         ClickButton(m_page, "deleteButton");
         QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Delete users "));
-        QCOMPARE(MessageBox::lastShown().text,
-                 QStringLiteral("Yes will delete and purge all users.\nNo will only delete the users, not purge them."));
+        QCOMPARE(
+            MessageBox::lastShown().text,
+            QStringLiteral("Yes will delete and purge all users.\nNo will only delete the users, not purge them."));
         QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Question);
         QCOMPARE(Sent(), QStringList());
 

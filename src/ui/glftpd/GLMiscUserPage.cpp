@@ -108,8 +108,9 @@ void GLMiscUserPage::Wire()
            [this] { return ByteEdit::Read(m_ui->ratioEdit) + " " + ByteEdit::Read(m_ui->sectionEdit); });
     change(ui.timeFrameButton, "timeframe",
            [this] { return ByteEdit::Read(m_ui->startEdit) + " " + ByteEdit::Read(m_ui->stopEdit); });
-    connect(ui.userInfoButton, &QPushButton::clicked, this,
-            [this] { QueryEach([this](const std::string& name) { return UserCommands::UserInfo(m_settings.usercommand, name); }); });
+    connect(ui.userInfoButton, &QPushButton::clicked, this, [this] {
+        QueryEach([this](const std::string& name) { return UserCommands::UserInfo(m_settings.usercommand, name); });
+    });
     connect(ui.userStatsButton, &QPushButton::clicked, this, [this] { QueryEach(&UserCommands::UserStats); });
     connect(ui.lastSeenButton, &QPushButton::clicked, this, [this] { QueryEach(&UserCommands::LastSeen); });
     connect(ui.deleteButton, &QPushButton::clicked, this, &GLMiscUserPage::DeleteUsers);

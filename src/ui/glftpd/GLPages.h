@@ -9,6 +9,8 @@
 struct AppSettings;
 class ConnectionManager;
 class FtpControl;
+class GLGroupPage;
+class GLMiscUserPage;
 class GLUserPage;
 class PageTabs;
 class UserTableModel;
@@ -33,6 +35,8 @@ public:
 
     const GLPageData& Data() const { return *m_data; }
     GLUserPage* UserPage() const { return m_userPage; }
+    GLMiscUserPage* MiscUserPage() const { return m_miscUserPage; }
+    GLGroupPage* GroupPage() const { return m_groupPage; }
 
 private:
     // What the connection manager fetches; true when every fetch made succeeded.
@@ -46,4 +50,6 @@ private:
     UserTableModel* m_userModel;
     std::unique_ptr<GLPageData> m_data;
     GLUserPage* m_userPage;
+    GLMiscUserPage* m_miscUserPage;
+    GLGroupPage* m_groupPage = nullptr;
 };

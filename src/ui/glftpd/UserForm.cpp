@@ -7,7 +7,6 @@
 #include "ui/glftpd/FlagBoxes.h"
 #include "ui_GLUserPage.h"
 
-
 using sitekeep::GLUserRecord;
 
 namespace {
