@@ -229,7 +229,7 @@ private slots:
         QVERIFY(Window().Layout()->ConsolePane()->Text().contains(QStringLiteral("Detailed User Listing")));
     }
 
-    void theUserPageKeepsItsUserWhenThisPageChangesTheList()
+    void bothUserListsKeepTheirSelectionWhenTheOtherChangesTheTable()
     {
         GLUserPage* userPage = Window().Glftpd()->UserPage();
         auto* userList = Child<QTreeView>(userPage, "userList");
@@ -239,6 +239,18 @@ private slots:
         ClickButton(m_page, "giveButton");
         QCOMPARE(userPage->SelectedName(), QStringLiteral("alice"));
         QCOMPARE(m_page->SelectedName(), QStringLiteral("bob"));
+
+        // A user deleted on the user page moves the rows after it; this page keeps the same users.
+        SelectUsers({QStringLiteral("dave"), QStringLiteral("erin")});
+        QVERIFY(SelectRow(userList, QStringLiteral("carol")));
+        ClickButton(userPage, "deleteButton");
+        QVERIFY(!FindRow(m_list, QStringLiteral("carol")).isValid());
+        QStringList selected;
+        for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
+            selected << index.data().toString();
+        selected.sort();
+        QCOMPARE(selected, (QStringList{QStringLiteral("dave"), QStringLiteral("erin")}));
+        QCOMPARE(Items(Combo("readdCombo")).last(), QStringLiteral("carol"));
     }
 };
 

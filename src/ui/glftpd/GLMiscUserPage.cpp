@@ -16,6 +16,7 @@
 #include "ui_GLMiscUserPage.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 using namespace sitekeep;
@@ -74,10 +75,15 @@ void GLMiscUserPage::Wire()
 {
     Ui::GLMiscUserPage& ui = *m_ui;
     // The list model is shared with the other user lists: whoever reloads it, the selected users stay
-    // selected here.
-    connect(&m_data.userModel, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_keptSelection = SelectedUsers(); });
+    // selected here. The names are taken when the selection changes, since by the time of a reload
+    // the table may already have moved its rows.
+    connect(m_ui->userList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_reloading)
+            m_keptSelection = SelectedUsers();
+    });
+    connect(&m_data.userModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_reloading = true; });
     connect(&m_data.userModel, &QAbstractItemModel::modelReset, this, [this] {
+        m_reloading = false;
         Select(m_keptSelection);
         FillListCombos();
     });

@@ -69,5 +69,7 @@ private:
     AppSettings& m_settings;
     TableBinding* m_list;
     CommandProgress* m_progress;
+    // The selected users by name, for the list after a reload of the shared model.
     std::vector<std::string> m_keptSelection;
+    bool m_reloading = false;
 };
