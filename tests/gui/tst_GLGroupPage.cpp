@@ -15,6 +15,7 @@
 #include "ui/glftpd/GLUserPage.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -83,6 +84,7 @@ private slots:
     {
         QCOMPARE(UnlabelledControls(m_page), QStringList());
         QCOMPARE(m_list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Total Groups: 6"));
+        QVERIFY(m_list->header()->sectionSize(0) >= m_list->header()->sectionSizeHint(0));
         QCOMPARE(ColumnTexts(m_list, 1).size(), 8);
         QCOMPARE(Count(QStringLiteral("users")), QStringLiteral("5"));
         QCOMPARE(FindRow(m_list, QStringLiteral("-")).siblingAtColumn(kNameColumn).data().toString(),
@@ -111,6 +113,7 @@ private slots:
         QCOMPARE(Count(QStringLiteral("Testers")), QStringLiteral("0"));
         QCOMPARE(m_list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Total Groups: 7"));
         QCOMPARE(EditText(m_page, "infoNameEdit"), QStringLiteral("Testers"));
+        QCOMPARE(EditText(m_page, "addNameEdit"), QString());
 
         SetEditText(m_page, "infoNameEdit", QStringLiteral("Checkers"));
         SetEditText(m_page, "infoDescriptionEdit", QStringLiteral("Second description"));

@@ -18,9 +18,11 @@
 #include "ui_GLGroupPage.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTreeView>
+#include <algorithm>
 
 using namespace sitekeep;
 
@@ -151,6 +153,9 @@ void GLGroupPage::FillList(const std::vector<std::string>& names)
     }
     m_list->SetRows(std::move(rows));
     m_list->SetHeader(0, QStringLiteral("Total Groups: ") + QString::number(m_data.groups.GroupCount()));
+    // The count header is wider than the counts under it: it stays readable whatever width was stored.
+    QHeaderView* header = m_ui->groupList->header();
+    header->resizeSection(0, std::max(header->sectionSize(0), header->sectionSizeHint(0)));
     std::vector<int> selected;
     for (const std::string& name : names)
         for (size_t row = 0; row < m_rowNames.size(); ++row)
@@ -199,8 +204,16 @@ void GLGroupPage::AddGroup()
 {
     const std::string name = ByteEdit::Read(m_ui->addNameEdit);
     const GLRunResult result = Run(GroupCommands::Add(name, ByteEdit::Read(m_ui->addDescriptionEdit)));
-    if (result.sent > 0)
-        FillList(m_data.groups.FindGroup(name) >= 0 ? std::vector<std::string>{name} : SelectedGroups());
+    if (result.sent == 0)
+        return;
+    if (m_data.groups.FindGroup(name) < 0) {
+        FillList(SelectedGroups());
+        return;
+    }
+    // Added: the boxes are ready for the next group, and the new one is selected.
+    m_ui->addNameEdit->clear();
+    m_ui->addDescriptionEdit->clear();
+    FillList({name});
 }
 
 void GLGroupPage::DeleteGroups()
