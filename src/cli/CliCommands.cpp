@@ -15,10 +15,10 @@ const std::vector<CliCommand>& CliCommands()
     static const std::vector<CliCommand> commands = {
         {"add-site",
          "sitekeep-cli [--config-dir DIR] add-site --name N --host H --port P --user U --daemon D\n"
-         "             [--passive] [--anti-idle] [--path REMOTE]\n"
+         "             [--passive] [--anti-idle] [--path REMOTE] [--tls]\n"
          "  Reads the password from the first line of standard input, adds the site and prints its id.\n"
          "  D is one of " +
-             DaemonNameList() + ".\n",
+             DaemonNameList() + ". With --tls the site is reached by explicit FTP over TLS.\n",
          CmdAddSite},
         {"get",
          "sitekeep-cli [--config-dir DIR] get [--timeout S] [--max-time S] SITE REMOTE LOCALDIR\n"
@@ -72,6 +72,13 @@ const std::vector<CliCommand>& CliCommands()
          "  group lists GPWK GPWD GPAL GPAD; N entries, default 10; G filters user lists) and prints\n"
          "  the command, the sum of the list in megabytes and the sum as the site page shows it.\n",
          CmdStats},
+        {"trust",
+         "sitekeep-cli [--config-dir DIR] trust [--timeout S] [--max-time S] SITE\n"
+         "  Connects to a site that uses TLS and shows the server's certificate (subject, issuer,\n"
+         "  validity, SHA-256 fingerprint); a \"yes\" on standard input trusts it always for that host\n"
+         "  and port. Other commands refuse a certificate that is neither trusted nor vouched for by\n"
+         "  the system's CA store, with exit status 2.\n",
+         CmdTrust},
         {"user",
          "sitekeep-cli [--config-dir DIR] user [--timeout S] [--max-time S] [--format tsv|json] SITE NAME\n"
          "  The user's record: one \"key TAB value\" line per field (ip0 to ip9 for the masks), or one\n"

@@ -21,6 +21,7 @@ int CmdGroups(CliContext& ctx, const std::vector<std::string>& args);
 int CmdWho(CliContext& ctx, const std::vector<std::string>& args);
 int CmdStats(CliContext& ctx, const std::vector<std::string>& args);
 int CmdGroupCredits(CliContext& ctx, const std::vector<std::string>& args);
+int CmdTrust(CliContext& ctx, const std::vector<std::string>& args);
 
 // One row of the command table: the name typed, its usage text (first line the synopsis, then the
 // explanation) and the function that runs it.

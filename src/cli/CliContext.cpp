@@ -4,6 +4,7 @@
 #include "cli/CliOutput.h"
 #include "net/FtpConnection.h"
 #include "store/ConfigPaths.h"
+#include "tls/CertificateTrust.h"
 
 #include <charconv>
 #include <ostream>
@@ -12,6 +13,8 @@ CliContext::CliContext(std::string configDirOption, std::istream& in, std::ostre
     : m_configDirOption(std::move(configDirOption)), m_in(in), m_out(out), m_err(err)
 {
 }
+
+CliContext::~CliContext() = default;
 
 void CliContext::Open()
 {
@@ -26,6 +29,7 @@ void CliContext::Open()
     // The command line never records: the recorder belongs to the desktop program.
     m_settings.recording = 0;
     m_store = std::make_unique<SiteStore>(*dir, m_settings.passwordkey);
+    m_trust = std::make_unique<sitekeep::tls::CertificateTrust>(*dir);
 }
 
 SiteEntry CliContext::FindSite(const std::string& nameOrId) const
@@ -78,6 +82,7 @@ void CliContext::Prepare(FtpConnection& connection)
     connection.SetTimeouts(m_timeout, m_timeout);
     connection.SetDeadline(m_deadline);
     connection.SetOwner(&m_settings);
+    connection.SetCertificateTrust(m_trust.get());
 }
 
 bool CliContext::OutOfTime() const
@@ -101,5 +106,8 @@ int CliContext::Failed(const FtpConnection& connection, const std::string& what)
 int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connection)
 {
     Failed(connection, "cannot log on to " + site.name);
+    if (m_trust && m_trust->LastRefused())
+        m_err << "sitekeep-cli: to look at the certificate and trust it: sitekeep-cli trust "
+              << CliOutput::TerminalText(site.name) << "\n";
     return kExitConnect;
 }

@@ -12,18 +12,26 @@
 
 class FtpConnection;
 
+namespace sitekeep::tls {
+class CertificateTrust;
+} // namespace sitekeep::tls
+
 // What every command shares: the configuration directory with its settings and site store, the
 // streams, and for commands that talk to a server their time limits and how a failure is told.
 class CliContext
 {
 public:
     CliContext(std::string configDirOption, std::istream& in, std::ostream& out, std::ostream& err);
+    ~CliContext();
 
     // Loads the settings and opens the site store; throws UsageError when the directory is unusable.
     void Open();
 
     AppSettings& Settings() { return m_settings; }
     SiteStore& Store() { return *m_store; }
+    // The trust decisions of protected connections. Without a prompt (every command but trust) an
+    // unknown or changed certificate is refused.
+    sitekeep::tls::CertificateTrust& Trust() { return *m_trust; }
     std::istream& In() { return m_in; }
     std::ostream& Out() { return m_out; }
     std::ostream& Err() { return m_err; }
@@ -38,7 +46,7 @@ public:
     // Reads those two options (a bad value is a usage error) and starts the command's clock:
     // --timeout bounds each wait (default 60 s), --max-time the whole command (default none).
     void ReadServerOptions(const CliArgs& parsed);
-    // Applies the time limits and the settings to a connection.
+    // Applies the time limits, the settings and the certificate trust to a connection.
     void Prepare(FtpConnection& connection);
     // True once the time that --max-time gives the command has run out.
     bool OutOfTime() const;
@@ -47,7 +55,8 @@ public:
     // status: kExitConnect when the connection is gone, a data connection failed or the time ran
     // out, kExitReply when the server refused.
     int Failed(const FtpConnection& connection, const std::string& what);
-    // The same for a logon that did not succeed, which always ends with kExitConnect.
+    // The same for a logon that did not succeed, which always ends with kExitConnect; a refused
+    // certificate is followed by how to trust it.
     int LogOnFailed(const SiteEntry& site, const FtpConnection& connection);
 
 private:
@@ -57,6 +66,7 @@ private:
     std::ostream& m_err;
     AppSettings m_settings;
     std::unique_ptr<SiteStore> m_store;
+    std::unique_ptr<sitekeep::tls::CertificateTrust> m_trust;
     std::chrono::seconds m_timeout{60};
     std::optional<std::chrono::seconds> m_maxTime;
     std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();

@@ -34,7 +34,7 @@ int CmdSites(CliContext& ctx, const std::vector<std::string>& args)
 int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
 {
     const CliArgs::Grammar grammar{
-        {"--passive", "--anti-idle"}, {"--name", "--host", "--port", "--user", "--daemon", "--path"}, {}};
+        {"--passive", "--anti-idle", "--tls"}, {"--name", "--host", "--port", "--user", "--daemon", "--path"}, {}};
     CliArgs parsed(args, grammar);
     if (!parsed.Positional().empty())
         throw UsageError("unexpected argument '" + parsed.Positional().front() + "'");
@@ -47,6 +47,7 @@ int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
     site.defPath = parsed.Value("--path").value_or("");
     site.passive = parsed.Flag("--passive") ? 1 : 0;
     site.aidle = parsed.Flag("--anti-idle") ? 1 : 0;
+    site.security = parsed.Flag("--tls") ? sitekeep::Security::ExplicitTls : sitekeep::Security::None;
     if (site.name.empty() || site.ip.empty() || site.user.empty())
         throw UsageError("--name, --host and --user must not be empty");
     if (site.name[0] == '#')

@@ -128,6 +128,23 @@ bool DataTransfer::AcceptData()
     return true;
 }
 
+const char* DataTransfer::ProtectData()
+{
+    const FtpChannel* control = m_control.SecureChannel();
+    if (!control)
+        return nullptr;
+    const FtpChannel::Status status = m_data.StartDataTls(*control);
+    if (status == FtpChannel::Status::Ok)
+        return nullptr;
+    if (status == FtpChannel::Status::Stopped || status == FtpChannel::Status::OutOfTime)
+        return kInterrupted;
+    m_protectError = "Data connection failed (" +
+                     (status == FtpChannel::Status::TimedOut ? std::string("TLS: no answer") : m_data.ErrorText()) +
+                     ")";
+    m_control.Notice(m_protectError, m_console, m_browser);
+    return m_protectError.c_str();
+}
+
 bool DataTransfer::Transfer(const std::string& command, const Store& store, TransferResult& result)
 {
     if (!m_control.Write(command))
@@ -144,6 +161,9 @@ bool DataTransfer::Transfer(const std::string& command, const Store& store, Tran
     }
     if (!failure && !m_control.Passive() && !AcceptData())
         failure = kNetworkError;
+    // The server protects its end once it has said that the transfer starts.
+    if (!failure)
+        failure = ProtectData();
     char buffer[FtpChannel::kBufferSize];
     while (!failure) {
         size_t got = 0;

@@ -38,6 +38,9 @@ public:
     virtual std::string LocalAddress() const = 0;
     virtual std::string PeerAddress() const = 0;
     virtual const sitekeep::WaitPolicy& Wait() const = 0;
+    // The control channel when it is protected: every data connection is then protected too, and
+    // resumes its session. Null for a plain connection.
+    virtual const FtpChannel* SecureChannel() const = 0;
     // A line of the program's own about the transfer.
     virtual void Notice(const std::string& line, bool showInConsole, bool showInBrowser) = 0;
 };
@@ -81,12 +84,16 @@ private:
     bool Transfer(const std::string& command, const Store& store, TransferResult& result);
     // Takes the server's data connection in active mode.
     bool AcceptData();
+    // The TLS handshake on the data connection when the control connection is protected; the
+    // failure text when it cannot be made, else nullptr.
+    const char* ProtectData();
 
     TransferControl& m_control;
     bool m_console;
     bool m_browser;
     FtpChannel m_data;
     int m_listener = -1;
+    std::string m_protectError;
     std::string m_passiveHost;
     int m_passivePort = 0;
     DownloadFile m_file;

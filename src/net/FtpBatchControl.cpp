@@ -21,6 +21,7 @@ bool FtpBatchControl::Connect(SiteEntry site)
         DisconnectNow();
     m_sitePrefix = site.name + ": ";
     m_passive = site.passive != 0;
+    m_security = site.security;
 
     const bool showWelcome = m_owner && m_owner->recorderWelcome == 1;
     if (!LogOnChannel(site.ip, sitekeep::LeadingNumber(site.port), site.user, site.passw, "", showWelcome))

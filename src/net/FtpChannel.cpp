@@ -1,11 +1,15 @@
 #include "net/FtpChannel.h"
 
+#include "tls/TlsContext.h"
+#include "tls/TlsStream.h"
+
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 
 using sitekeep::WaitResult;
+using sitekeep::tls::TlsIo;
 
 FtpChannel::FtpChannel(const sitekeep::WaitPolicy& wait) : m_wait(wait) {}
 
@@ -17,6 +21,7 @@ FtpChannel::~FtpChannel()
 FtpChannel::OpenResult FtpChannel::Open(const std::string& host, int port)
 {
     Close();
+    m_host = host;
     bool noSocket = false;
     m_fd = sitekeep::ConnectTcp(host, port, m_wait, noSocket);
     if (m_fd >= 0)
@@ -32,6 +37,11 @@ void FtpChannel::Adopt(int fd)
 
 void FtpChannel::Close()
 {
+    if (m_tls) {
+        m_tls->Shutdown();
+        m_tls.reset();
+    }
+    m_tlsContext = nullptr;
     sitekeep::CloseSocket(m_fd);
     m_begin = m_end = 0;
 }
@@ -39,7 +49,61 @@ void FtpChannel::Close()
 FtpChannel::Status FtpChannel::Fail(int error)
 {
     m_error = error;
+    m_tlsError.clear();
     return Status::Failed;
+}
+
+FtpChannel::Status FtpChannel::FailTls(std::string text)
+{
+    m_tlsError = "TLS: " + (text.empty() ? std::string("unknown error") : text);
+    return Status::Failed;
+}
+
+FtpChannel::Status FtpChannel::StartTls(sitekeep::tls::TlsContext& context, const std::string& host)
+{
+    if (m_fd < 0)
+        return Fail(ENOTCONN);
+    m_tlsContext = &context;
+    m_tls = std::make_unique<sitekeep::tls::TlsStream>(context, m_fd, host, nullptr, true);
+    return Handshake();
+}
+
+FtpChannel::Status FtpChannel::StartDataTls(const FtpChannel& control)
+{
+    if (m_fd < 0)
+        return Fail(ENOTCONN);
+    if (!control.m_tls || !control.m_tlsContext)
+        return FailTls("the control connection is not protected");
+    m_tlsContext = control.m_tlsContext;
+    m_tls = std::make_unique<sitekeep::tls::TlsStream>(*m_tlsContext, m_fd, control.m_host,
+                                                       control.m_tls->NewestSession(), false);
+    if (Status s = Handshake(); s != Status::Ok)
+        return s;
+    // Whoever answers the data connection must be the server of the control connection.
+    if (m_tls->PeerCertificate().der != control.m_tls->PeerCertificate().der)
+        return FailTls("the data connection shows another certificate than the control connection");
+    return Status::Ok;
+}
+
+FtpChannel::Status FtpChannel::Handshake()
+{
+    for (;;) {
+        switch (m_tls->Handshake()) {
+        case TlsIo::Done:
+            return Status::Ok;
+        case TlsIo::WantRead:
+            if (Status s = WaitFor(POLLIN); s != Status::Ok)
+                return s;
+            break;
+        case TlsIo::WantWrite:
+            if (Status s = WaitFor(POLLOUT); s != Status::Ok)
+                return s;
+            break;
+        case TlsIo::Closed:
+        case TlsIo::Failed:
+            return FailTls(m_tls->ErrorText());
+        }
+    }
 }
 
 FtpChannel::Status FtpChannel::WaitFor(short events)
@@ -70,7 +134,26 @@ FtpChannel::Status FtpChannel::Receive(char* buffer, size_t size, size_t& got)
     if (m_fd < 0)
         return Fail(ENOTCONN);
     for (;;) {
-        ssize_t n = ::recv(m_fd, buffer, size, 0);
+        ssize_t n = 0;
+        if (m_tls) {
+            switch (m_tls->Read(buffer, size, got)) {
+            case TlsIo::Done:
+                n = static_cast<ssize_t>(got);
+                break;
+            case TlsIo::Closed:
+                n = 0;
+                break;
+            case TlsIo::WantRead:
+            case TlsIo::WantWrite: // a renegotiation or key update wants to answer
+                errno = EAGAIN;
+                n = -1;
+                break;
+            case TlsIo::Failed:
+                return FailTls(m_tls->ErrorText());
+            }
+        } else {
+            n = ::recv(m_fd, buffer, size, 0);
+        }
         if (n >= 0) {
             m_wait.Tick();
             // A server that never pauses never makes the read wait, so the stop and the deadline are
@@ -132,16 +215,29 @@ FtpChannel::Status FtpChannel::Write(std::string_view bytes)
     if (m_fd < 0)
         return Fail(ENOTCONN);
     while (!bytes.empty()) {
-        ssize_t n = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n >= 0) {
-            bytes.remove_prefix(static_cast<size_t>(n));
-            continue;
+        short waitFor = POLLOUT;
+        if (m_tls) {
+            size_t put = 0;
+            const TlsIo io = m_tls->Write(bytes.data(), bytes.size(), put);
+            if (io == TlsIo::Done) {
+                bytes.remove_prefix(put);
+                continue;
+            }
+            if (io == TlsIo::Closed || io == TlsIo::Failed)
+                return FailTls(m_tls->ErrorText());
+            waitFor = io == TlsIo::WantRead ? POLLIN : POLLOUT;
+        } else {
+            ssize_t n = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n >= 0) {
+                bytes.remove_prefix(static_cast<size_t>(n));
+                continue;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                return Fail(errno);
         }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return Fail(errno);
-        if (Status s = WaitFor(POLLOUT); s != Status::Ok)
+        if (Status s = WaitFor(waitFor); s != Status::Ok)
             return s;
     }
     return Status::Ok;
@@ -153,13 +249,20 @@ bool FtpChannel::HasInput() const
         return true;
     if (m_fd < 0)
         return false;
+    if (m_tls && m_tls->HasPending())
+        return true;
     // An end of the connection, and a reset, make the socket readable as well.
     pollfd p{m_fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0;
+    if (::poll(&p, 1, 0) <= 0)
+        return false;
+    // Under TLS a readable socket may carry only the protocol's own records (a session ticket).
+    return !m_tls || m_tls->HasInputAfterPoll();
 }
 
 std::string FtpChannel::ErrorText() const
 {
+    if (!m_tlsError.empty())
+        return m_tlsError;
     char text[256] = {};
     // The GNU strerror_r returns its text, which need not be in the buffer.
     return ::strerror_r(m_error, text, sizeof text);

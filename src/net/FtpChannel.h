@@ -4,13 +4,20 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace sitekeep::tls {
+class TlsContext;
+class TlsStream;
+} // namespace sitekeep::tls
 
 // One TCP connection of the FTP client with every wait bounded: the control connection's socket with
 // its line reader, and the socket of a data connection. Reads and writes give up when no byte has
 // moved for the policy's inactivity timeout, and at once when the policy is interrupted (a stop, or
-// its deadline). Every byte the connection reads or writes passes through here.
+// its deadline). Every byte the connection reads or writes passes through here, through TLS once it
+// has been started.
 class FtpChannel
 {
 public:
@@ -46,6 +53,15 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
 
+    // The TLS handshake as the client, on the open connection; host is what the system's CA path
+    // checks the certificate against. Failed (ErrorText says why) when it cannot be completed.
+    Status StartTls(sitekeep::tls::TlsContext& context, const std::string& host);
+    // The handshake of a data connection: resumes the newest session of control (a secure control
+    // connection), and fails unless the server shows the control connection's certificate.
+    Status StartDataTls(const FtpChannel& control);
+    bool IsSecure() const { return m_tls != nullptr; }
+    const sitekeep::tls::TlsStream* Tls() const { return m_tls.get(); }
+
     // One line without its LF and without a CR before the LF.
     Status ReadLine(std::string& line);
     // Up to size bytes as they arrive; got is 0 when the peer has closed the connection.
@@ -69,6 +85,8 @@ private:
     // The status for how a wait ended; a failed one records errno.
     Status StatusOf(sitekeep::WaitResult result);
     Status Fail(int error);
+    Status FailTls(std::string text);
+    Status Handshake();
 
     const sitekeep::WaitPolicy& m_wait;
     int m_fd = -1;
@@ -76,4 +94,8 @@ private:
     size_t m_begin = 0;
     size_t m_end = 0;
     int m_error = 0;
+    std::string m_tlsError;
+    std::unique_ptr<sitekeep::tls::TlsStream> m_tls;
+    sitekeep::tls::TlsContext* m_tlsContext = nullptr;
+    std::string m_host;
 };

@@ -2,6 +2,9 @@
 
 #include "net/CommandText.h"
 #include "store/AppSettings.h"
+#include "tls/CertificateTrust.h"
+#include "tls/TlsContext.h"
+#include "tls/TlsStream.h"
 
 #include <algorithm>
 
@@ -287,9 +290,64 @@ bool FtpConnection::LogOnChannel(const std::string& host, int port, const std::s
         ShowFailure(m_wait.Interrupted() == sitekeep::Interruption::None ? kConnectTimedOut : m_status);
         return false;
     }
-    if (!ReadGreeting() || !RunLogonSequence(user, password, account, showReplies)) {
+    const bool secure = m_security == sitekeep::Security::ExplicitTls;
+    if (!ReadGreeting() || (secure && !SecureChannel(host, port)) ||
+        !RunLogonSequence(user, password, account, showReplies) || (secure && !ProtectData(showReplies))) {
         CloseControlChannel();
         return false;
+    }
+    return true;
+}
+
+bool FtpConnection::RefuseLogon(const std::string& failure)
+{
+    m_status = failure;
+    ShowFailure(failure);
+    return false;
+}
+
+bool FtpConnection::SecureChannel(const std::string& host, int port)
+{
+    // Never a plain logon instead: a server that cannot do TLS ends the logon here.
+    if (!WriteCommand("AUTH TLS") || !ReadReply(true, false))
+        return false;
+    if (m_replyClass != 2)
+        return RefuseLogon(std::string(kAuthRefused) + " (" + m_status + ")");
+    if (!m_tlsContext)
+        m_tlsContext = std::make_unique<sitekeep::tls::TlsContext>();
+    switch (m_channel.StartTls(*m_tlsContext, host)) {
+    case FtpChannel::Status::Ok:
+        break;
+    case FtpChannel::Status::Stopped:
+        return RefuseLogon(kStopped);
+    case FtpChannel::Status::OutOfTime:
+        return RefuseLogon(kOutOfTime);
+    case FtpChannel::Status::TimedOut:
+        return RefuseLogon("Connection failed (TLS: the server did not answer the handshake)");
+    default:
+        return RefuseLogon("Connection failed (" + m_channel.ErrorText() + ")");
+    }
+    const sitekeep::tls::TlsStream& tls = *m_channel.Tls();
+    const std::string endpoint = sitekeep::tls::Endpoint(host, port);
+    std::string refusal;
+    if (m_trust) {
+        if (!m_trust->Accept(endpoint, tls.PeerCertificate(), tls.VerifiedByCa(), refusal))
+            return RefuseLogon(refusal);
+    } else if (!tls.VerifiedByCa()) {
+        return RefuseLogon("Not connected: the server's certificate is not trusted (SHA-256 " +
+                           tls.PeerCertificate().fingerprint + ")");
+    }
+    return true;
+}
+
+bool FtpConnection::ProtectData(bool showReplies)
+{
+    // RFC 4217: PBSZ 0 before PROT P; every data connection is then protected.
+    for (const char* command : {"PBSZ 0", "PROT P"}) {
+        if (!WriteCommand(command) || !ReadReply(showReplies, false))
+            return false;
+        if (m_replyClass != 2)
+            return RefuseLogon(std::string(kProtRefused) + " (" + m_status + ")");
     }
     return true;
 }

@@ -3,14 +3,21 @@
 #include "net/FtpChannel.h"
 #include "net/ReplyPane.h"
 #include "net/SocketIo.h"
+#include "tls/Security.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 struct AppSettings;
+
+namespace sitekeep::tls {
+class CertificateTrust;
+class TlsContext;
+} // namespace sitekeep::tls
 
 // What the control connection and the recorder's batch connection share: the channel, the reply
 // reading with RFC 959 multi-line framing, command writing and the logon (open, greeting,
@@ -36,6 +43,8 @@ public:
     static constexpr const char* kClosedByServer = "Connection closed by the server";
     static constexpr const char* kStopped = "Stopped: the command was abandoned and the connection closed";
     static constexpr const char* kOutOfTime = "Out of time: the command was abandoned and the connection closed";
+    static constexpr const char* kAuthRefused = "Not connected: the server refused AUTH TLS";
+    static constexpr const char* kProtRefused = "Not connected: the server refused to protect data connections";
     static constexpr size_t kMaxReply = 64 * 1024 * 1024;
 
     virtual ~FtpConnection();
@@ -55,6 +64,10 @@ public:
     // Called once whenever the connection is lost while connected (not by Disconnect): it is then
     // already Not connected. Runs inside the failing operation, so it should only take note.
     void SetLostHandler(std::function<void()> handler) { m_lostHandler = std::move(handler); }
+    // Judges the server's certificate on a protected logon; without one, only a certificate that the
+    // system's CA store vouches for is accepted.
+    void SetCertificateTrust(sitekeep::tls::CertificateTrust* trust) { m_trust = trust; }
+    bool IsSecure() const { return m_channel.IsSecure(); }
     bool IsBusy() const { return m_busy; }
     // From the wait observer: abandons the running operation at its next wait and closes the
     // connection. Does nothing while no operation runs.
@@ -77,6 +90,9 @@ public:
     // The last reply line read, or the text of the last error.
     std::string m_status;
     bool m_passive = false;
+    // Set from the site at Connect: with ExplicitTls the logon starts with "AUTH TLS", and is refused
+    // rather than continued in plain text when the server cannot do it.
+    sitekeep::Security m_security = sitekeep::Security::None;
     bool m_connected = false;
     // First character of the last non-empty reply line minus '0'.
     int m_replyClass = 0;
@@ -151,11 +167,18 @@ private:
     // Replies that came without a command, read before the next one is written.
     bool ReadUnsolicited(bool showInBrowser);
     bool ReadGreeting();
+    // "AUTH TLS", the handshake and the trust decision; "PBSZ 0" and "PROT P" after the logon.
+    bool SecureChannel(const std::string& host, int port);
+    bool ProtectData(bool showReplies);
+    // Ends a protected logon with a failure line.
+    bool RefuseLogon(const std::string& failure);
     // USER, PASS, ACCT as the replies ask for them. True when logged on.
     bool RunLogonSequence(const std::string& user, const std::string& password, const std::string& account,
                           bool showReplies);
 
     std::function<void()> m_lostHandler;
+    sitekeep::tls::CertificateTrust* m_trust = nullptr;
+    std::unique_ptr<sitekeep::tls::TlsContext> m_tlsContext;
     std::string m_currentCommand;
     bool m_busy = false;
     bool m_quitting = false;

@@ -23,6 +23,7 @@ bool FtpControl::Connect(SiteEntry site)
         return false;
     m_antiIdle = site.aidle;
     m_passive = site.passive != 0;
+    m_security = site.security;
     return LogOn(site.ip, sitekeep::LeadingNumber(site.port), site.user, site.passw, "", site.ftpd, site.name,
                  site.defPath);
 }
@@ -162,6 +163,10 @@ public:
     std::string LocalAddress() const override { return m_control.m_channel.LocalAddress(); }
     std::string PeerAddress() const override { return m_control.m_channel.PeerAddress(); }
     const sitekeep::WaitPolicy& Wait() const override { return m_control.m_wait; }
+    const FtpChannel* SecureChannel() const override
+    {
+        return m_control.m_channel.IsSecure() ? &m_control.m_channel : nullptr;
+    }
     void Notice(const std::string& line, bool showInConsole, bool showInBrowser) override
     {
         m_control.Echo(line, PaneRole::Reply, showInConsole, showInBrowser);

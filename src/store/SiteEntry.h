@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tls/Security.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,4 +18,6 @@ struct SiteEntry
     std::string passw;
     std::string ftpd;
     std::string defPath;
+    // Stored last ("security"), so that a file written before it existed reads as None.
+    sitekeep::Security security = sitekeep::Security::None;
 };

@@ -67,6 +67,7 @@ std::string FormatSiteFile(const std::vector<SiteEntry>& sites, const std::strin
         line("aidle", std::to_string(s.aidle));
         line("passive", std::to_string(s.passive));
         line("defPath", s.defPath);
+        line("security", sitekeep::SecurityName(s.security));
     }
     return out;
 }
@@ -116,6 +117,10 @@ std::vector<SiteEntry> ParseSiteFile(const std::string& bytes, const std::string
         value("passive", number);
         s.passive = ToInt(number);
         value("defPath", s.defPath);
+        std::string security;
+        value("security", security);
+        // A name this program does not know is no reason to connect with less: it stays TLS.
+        s.security = sitekeep::SecurityFromName(security).value_or(sitekeep::Security::ExplicitTls);
         sites.push_back(std::move(s));
     }
     return sites;

@@ -1,6 +1,8 @@
 #include "toolkit/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QQueue>
 
 namespace {
@@ -40,6 +42,21 @@ QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
 MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& caption, const QString& text,
                                     Buttons buttons, Button defaultButton)
 {
+    return ask(parent, icon, caption, text, buttons, defaultButton, {});
+}
+
+MessageBox::Button MessageBox::withTexts(QWidget* parent, Icon icon, const QString& caption, const QString& text,
+                                         const ButtonTexts& buttons, Button defaultButton)
+{
+    Buttons standard;
+    for (const auto& [button, label] : buttons)
+        standard |= button;
+    return ask(parent, icon, caption, text, standard, defaultButton, buttons);
+}
+
+MessageBox::Button MessageBox::ask(QWidget* parent, Icon icon, const QString& caption, const QString& text,
+                                   Buttons buttons, Button defaultButton, const ButtonTexts& texts)
+{
     const QString title = caption.isEmpty() ? QStringLiteral("Tarn Sitekeep") : caption;
     Hook& h = hook();
     if (h.testMode) {
@@ -49,11 +66,28 @@ MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& c
         return escapeAnswer(buttons);
     }
 
-    QMessageBox box(toQtIcon(icon), title, text, buttons, parent);
+    QMessageBox box(toQtIcon(icon), title, text, texts.isEmpty() ? buttons : QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    if (defaultButton != QMessageBox::NoButton)
+    // Buttons with texts of their own keep the order they are given in, whatever the platform's
+    // order of standard buttons.
+    QList<QPair<QAbstractButton*, Button>> own;
+    for (const auto& [button, label] : texts) {
+        QPushButton* b = box.addButton(label, QMessageBox::ActionRole);
+        own.append({b, button});
+        if (button == escapeAnswer(buttons))
+            box.setEscapeButton(b);
+        if (button == defaultButton)
+            box.setDefaultButton(b);
+    }
+    if (texts.isEmpty() && defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     const int result = box.exec();
+    if (!texts.isEmpty()) {
+        for (const auto& [b, button] : own)
+            if (box.clickedButton() == b)
+                return button;
+        return escapeAnswer(buttons);
+    }
     // Closing the box with the title bar gives the Escape answer, not a button the user never pressed.
     const Button chosen = static_cast<Button>(result);
     return buttons.testFlag(chosen) ? chosen : escapeAnswer(buttons);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMessageBox>
+#include <QPair>
 #include <QString>
 
 class QWidget;
@@ -45,6 +46,11 @@ public:
                            Buttons buttons = QMessageBox::Yes | QMessageBox::No,
                            Button defaultButton = QMessageBox::NoButton);
 
+    // Standard buttons that carry texts of their own ("Trust always"); the answer is still the button.
+    using ButtonTexts = QList<QPair<Button, QString>>;
+    static Button withTexts(QWidget* parent, Icon icon, const QString& caption, const QString& text,
+                            const ButtonTexts& buttons, Button defaultButton);
+
     // Test hook.
     static void setTestMode(bool on);
     static bool testMode();
@@ -56,4 +62,6 @@ public:
 
 private:
     static Button escapeAnswer(Buttons buttons);
+    static Button ask(QWidget* parent, Icon icon, const QString& caption, const QString& text, Buttons buttons,
+                      Button defaultButton, const ButtonTexts& texts);
 };

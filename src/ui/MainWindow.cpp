@@ -18,9 +18,10 @@
 #include "ui/PasswordDialog.h"
 #include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
+#include "ui/glftpd/GLPages.h"
 #include "ui/recorder/RecorderDialog.h"
 #include "ui/settings/SettingsDialog.h"
-#include "ui/glftpd/GLPages.h"
+#include "ui/sites/TrustWindow.h"
 #include "ui/update/UpdateChecker.h"
 #include "update/MessagePage.h"
 
@@ -88,6 +89,10 @@ bool MainWindow::Initialise()
     m_ftp.SetBrowserPane(m_layout->BrowserPane());
     m_ftp.SetWaitObserver([this] { m_waitObserver->Tick(); });
     m_ftp.SetSessionObserver(&m_session);
+    m_trust = std::make_unique<sitekeep::tls::CertificateTrust>(m_configDirectory);
+    m_trust->SetPrompt(
+        [this](const sitekeep::tls::TrustQuestion& question) { return TrustWindow::Ask(this, question); });
+    m_ftp.SetCertificateTrust(m_trust.get());
 
     m_pageTabs = new PageTabs(m_layout->PageTabs(), this);
     m_connections = new ConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
@@ -166,6 +171,7 @@ void MainWindow::AddRecorderAndSettings()
 {
     m_recorder = new RecorderDialog(m_settings, m_connections->Store(), *m_layout->ConsolePane(), this);
     m_ftp.SetRecorder(&m_recorder->Commands());
+    m_recorder->Batch().SetCertificateTrust(m_trust.get());
     for (sitekeep::Daemon type : {sitekeep::Daemon::GlFtpd, sitekeep::Daemon::RaidenFtpd, sitekeep::Daemon::IoFtpd})
         m_pageTabs->AddPage(type, QStringLiteral("Command Recorder"), m_recorder, true);
     connect(m_connections, &ConnectionManager::sitesChanged, m_recorder, &RecorderDialog::FillSites);

@@ -4,8 +4,10 @@
 #include "clock/SessionClock.h"
 #include "net/FtpControl.h"
 #include "store/AppSettings.h"
+#include "tls/CertificateTrust.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
 class ConnectionManager;
@@ -88,6 +90,8 @@ private:
     bool m_oldFiles = false;
     SessionClock m_session; // before the connection, which reports to it
     FtpControl m_ftp;
+    // Trust on first use for protected connections, shared by the control and the batch connection.
+    std::unique_ptr<sitekeep::tls::CertificateTrust> m_trust;
     ElapsedCounter m_clock{ElapsedCounter::Kind::Clock};
 
     MainLayout* m_layout = nullptr;

@@ -119,7 +119,7 @@ TEST(SiteStore, FileFormatByteForByte)
     EXPECT_EQ(Read(dir.File("sites")), "V060\r\n#0\r\n"
                                        "0:name=a = b\r\n0:ip=127.0.0.1\r\n0:port=2121\r\n0:user=demo\r\n"
                                        "0:passw=-28X-57X\r\n0:ftpd=glFTPD\r\n0:aidle=1\r\n0:passive=0\r\n"
-                                       "0:defPath=/site\r\n");
+                                       "0:defPath=/site\r\n0:security=None\r\n");
     SiteStore again(dir.Path());
     ASSERT_EQ(again.GetSiteCount(), 1);
     SiteEntry r = again.GetSiteByIndex(0);
@@ -127,6 +127,27 @@ TEST(SiteStore, FileFormatByteForByte)
     EXPECT_EQ(r.passw, "\xE9\x41");
     EXPECT_EQ(r.aidle, 1);
     EXPECT_EQ(r.defPath, "/site");
+}
+
+TEST(SiteStore, SecurityIsTheLastKeyAndOlderFilesReadAsNone)
+{
+    const std::string older = "V060\r\n#0\r\n"
+                              "0:name=old\r\n0:ip=127.0.0.1\r\n0:port=21\r\n0:user=u\r\n"
+                              "0:passw=-28X-57X\r\n0:ftpd=glFTPD\r\n0:aidle=0\r\n0:passive=1\r\n"
+                              "0:defPath=\r\n";
+    const std::vector<SiteEntry> sites = ParseSiteFile(older, "");
+    ASSERT_EQ(sites.size(), 1u);
+    EXPECT_EQ(sites[0].security, sitekeep::Security::None);
+    // Written back, the record keeps its bytes and gains the one key at its end.
+    EXPECT_EQ(FormatSiteFile(sites, ""), older + "0:security=None\r\n");
+
+    SiteEntry secure = sites[0];
+    secure.security = sitekeep::Security::ExplicitTls;
+    const std::string bytes = FormatSiteFile({secure}, "");
+    EXPECT_EQ(bytes, older + "0:security=Explicit TLS\r\n");
+    EXPECT_EQ(ParseSiteFile(bytes, "")[0].security, sitekeep::Security::ExplicitTls);
+    // A name this program does not know never weakens the connection.
+    EXPECT_EQ(ParseSiteFile(older + "0:security=Implicit\r\n", "")[0].security, sitekeep::Security::ExplicitTls);
 }
 
 TEST(SiteStore, IdsAreReusedAndFileOrderKept)

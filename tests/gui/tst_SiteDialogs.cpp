@@ -11,11 +11,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -314,6 +316,39 @@ private slots:
         QCOMPARE(quick.result(), int(QDialog::Accepted));
         QCOMPARE(quick.ConnectEntry().passw, stored.passw);
         QCOMPARE(store.GetQuickSiteCount(), 1); // the same entry: no new history line
+    }
+
+    void securityIsShownStoredAndConnectedWith()
+    {
+        SiteStore store(m_path);
+        store.AddSite(HomeSite()); // stored with None
+        SiteManagerDialog manager(store);
+        SelectRow(&manager, 0);
+        auto* security = Child<QComboBox>(&manager, "securityCombo");
+        QCOMPARE(security->currentText(), QStringLiteral("None"));
+        security->setCurrentText(QStringLiteral("Explicit TLS"));
+        Click(&manager, "applyButton");
+        QCOMPARE(store.GetSiteByIndex(0).security, sitekeep::Security::ExplicitTls);
+        SiteManagerDialog again(store);
+        SelectRow(&again, 0);
+        QCOMPARE(Child<QComboBox>(&again, "securityCombo")->currentText(), QStringLiteral("Explicit TLS"));
+
+        QuickConnectDialog quick(store);
+        SetText(&quick, "ipEdit", QStringLiteral("127.0.0.1"));
+        SetText(&quick, "portEdit", QStringLiteral("21"));
+        SetText(&quick, "userEdit", QStringLiteral("demo"));
+        SetText(&quick, "passwordEdit", QStringLiteral("demo"));
+        Child<QComboBox>(&quick, "daemonCombo")->setCurrentIndex(1);
+        auto* quickSecurity = Child<QComboBox>(&quick, "securityCombo");
+        // Reached by its label, as a screen reader and Alt+letter find it.
+        const QList<QLabel*> labels = quick.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) {
+            return l->buddy() == quickSecurity && l->text() == QStringLiteral("Security");
+        }));
+        quickSecurity->setCurrentText(QStringLiteral("Explicit TLS"));
+        Click(&quick, "connectButton");
+        QCOMPARE(quick.result(), int(QDialog::Accepted));
+        QCOMPARE(quick.ConnectEntry().security, sitekeep::Security::ExplicitTls);
     }
 
 private:

@@ -21,4 +21,13 @@ std::string CapturePane::Text() const
     return text;
 }
 
+std::string CapturePane::Text(PaneRole role) const
+{
+    std::string text;
+    for (const Entry& entry : m_entries)
+        if (entry.role == role)
+            text += entry.text;
+    return text;
+}
+
 } // namespace sitekeep::test

@@ -22,6 +22,8 @@ public:
 
     // Every text appended since the last Clear, joined.
     std::string Text() const;
+    // The texts of one role only, joined (the failure lines, say).
+    std::string Text(PaneRole role) const;
 
     std::vector<Entry> m_entries;
     int m_clears = 0;

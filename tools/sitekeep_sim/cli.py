@@ -47,6 +47,10 @@ def parse_args(argv):
                    help="build the site tree in DIR (missing or empty) or reuse a tree made there before")
     p.add_argument("--glftpd-version", choices=("2.00", "2.12"), default="2.12",
                    help="glFTPD release to look like: 2.00 prints no Gadmin/Leech Slots line (default 2.12)")
+    p.add_argument("--big-dir", type=int, default=0, metavar="N",
+                   help="add a directory /big with N empty files (up to 1000000), for listing benchmarks")
+    p.add_argument("--tls", action="store_true",
+                   help="explicit FTP over TLS only, with a certificate made for this run")
     p.add_argument("--verbose", action="store_true", help="log every command and reply to stderr")
     args = p.parse_args(argv)
     user, sep, password = args.login.partition(":")
@@ -59,6 +63,8 @@ def parse_args(argv):
         p.error("--groups takes 0 to 10000")
     if not 0 <= args.port <= 65535:
         p.error("--port takes 0 to 65535")
+    if not 0 <= args.big_dir <= 1000000:
+        p.error("--big-dir takes 0 to 1000000")
     if not 0 <= args.latency <= 60000:
         p.error("--latency takes 0 to 60000")
     return args
@@ -75,6 +81,11 @@ def build_site(args, root, fresh):
                           3, "bad.dirname", size, "dave")
     else:
         vfs.scan_owners(tree)
+    if args.big_dir:
+        big = os.path.join(tree.root, "big")
+        os.makedirs(big, exist_ok=True)
+        for i in range(args.big_dir):
+            open(os.path.join(big, "file%07d.bin" % i), "wb").close()
     return state, tree
 
 
@@ -100,11 +111,17 @@ def main(argv=None):
         root, fresh = temp, True
     recorder = Recorder(args.record)
     server = None
+    # The certificate's key lives in a private directory of this run and goes with it.
+    cert_dir = tempfile.mkdtemp(prefix="sitekeep-sim-tls-") if args.tls else None
     try:
         state, tree = build_site(args, root, fresh)
         personality = personality_class(args.daemon)(state, tree)
         personality.release = args.glftpd_version
-        server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port)
+        certfile = None
+        if cert_dir:
+            from .tls import make_certificate
+            certfile = make_certificate(cert_dir)
+        server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port, certfile)
         port = server.address[1]
 
         def stop(signum, frame):
@@ -128,4 +145,6 @@ def main(argv=None):
         recorder.close()
         if temp is not None:
             shutil.rmtree(temp, ignore_errors=True)
+        if cert_dir is not None:
+            shutil.rmtree(cert_dir, ignore_errors=True)
     return 0

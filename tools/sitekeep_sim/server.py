@@ -176,13 +176,18 @@ class HashedAuthorizer(DummyAuthorizer):
             raise AuthenticationFailed("Authentication failed.")
 
 
-def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0):
+def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0, certfile=None):
+    """certfile (a PEM with the key) makes the site one that speaks explicit TLS only."""
     user, password = login
+    base = SimHandler
+    if certfile:
+        from .tls import tls_handler_base
+        base = tls_handler_base(certfile)
     authorizer = HashedAuthorizer()
     # Read-only for FTP itself: the tree changes only through SITE commands.
     authorizer.add_user(user, password, tree.root, perm="elr",
                         msg_login=personality.login_message(user))
-    handler = type("Handler", (SimHandler,), {
+    handler = type("Handler", (base,), {
         "authorizer": authorizer,
         "abstracted_fs": make_fs_class(tree),
         "state": state,

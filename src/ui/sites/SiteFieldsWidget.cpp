@@ -4,6 +4,7 @@
 #include "ui/sites/DaemonCombo.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,6 +26,11 @@ SiteFieldsWidget::SiteFieldsWidget(const Form& form, QWidget* parent)
         AddEdit("remotePathEdit", QStringLiteral("Remote Path"), &SiteEntry::defPath);
     m_daemonCombo->setObjectName(QStringLiteral("daemonCombo"));
     m_form->addRow(form.daemonLabel, m_daemonCombo);
+    m_securityCombo = new QComboBox(this);
+    m_securityCombo->setObjectName(QStringLiteral("securityCombo"));
+    for (const std::string& choice : sitekeep::SecurityChoices())
+        m_securityCombo->addItem(QString::fromStdString(choice));
+    m_form->addRow(QStringLiteral("Security"), m_securityCombo);
     if (form.checks && !form.checksFirst)
         AddChecks();
 }
@@ -58,6 +64,7 @@ void SiteFieldsWidget::show(const SiteEntry& site)
         field.edit->setText(field.shown.text);
     }
     m_daemonCombo->SetDaemon(site.ftpd);
+    m_securityCombo->setCurrentText(QString::fromUtf8(sitekeep::SecurityName(site.security)));
     if (m_antiIdleCheckBox) {
         m_antiIdleCheckBox->setChecked(site.aidle != 0);
         m_passiveCheckBox->setChecked(site.passive != 0);
@@ -71,6 +78,8 @@ SiteEntry SiteFieldsWidget::read() const
         site.*field.member = field.shown.Read(field.edit->text());
     }
     site.ftpd = m_daemonCombo->Daemon(); // empty while none is chosen
+    site.security = sitekeep::SecurityFromName(m_securityCombo->currentText().toStdString())
+                        .value_or(sitekeep::Security::ExplicitTls);
     if (m_antiIdleCheckBox) {
         site.aidle = m_antiIdleCheckBox->isChecked() ? 1 : 0;
         site.passive = m_passiveCheckBox->isChecked() ? 1 : 0;

@@ -10,6 +10,7 @@
 
 class DaemonCombo;
 class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QLineEdit;
 
@@ -58,6 +59,7 @@ private:
     QFormLayout* m_form;
     std::vector<TextField> m_fields;
     DaemonCombo* m_daemonCombo;
+    QComboBox* m_securityCombo; // "None" or "Explicit TLS"
     QCheckBox* m_antiIdleCheckBox = nullptr;
     QCheckBox* m_passiveCheckBox = nullptr;
     SiteEntry m_shown;

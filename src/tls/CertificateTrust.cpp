@@ -1,0 +1,62 @@
+#include "tls/CertificateTrust.h"
+
+namespace sitekeep::tls {
+
+std::string DescribeQuestion(const TrustQuestion& question)
+{
+    const Certificate& c = question.certificate;
+    std::string text = "Server: " + question.endpoint + "\n";
+    text += "Subject: " + c.subject + "\n";
+    text += "Issuer: " + c.issuer + "\n";
+    text += "Valid from: " + c.notBefore + "\n";
+    text += "Valid until: " + c.notAfter + "\n";
+    text += "SHA-256: " + c.fingerprint + "\n";
+    if (!question.previousFingerprint.empty())
+        text += "Trusted before: SHA-256 " + question.previousFingerprint + "\n";
+    return text;
+}
+
+CertificateTrust::CertificateTrust(std::string configDirectory) : m_store(std::move(configDirectory)) {}
+
+bool CertificateTrust::Accept(const std::string& endpoint, const Certificate& certificate, bool verifiedByCa,
+                              std::string& refusal)
+{
+    refusal.clear();
+    m_lastRefused.reset();
+    if (certificate.Empty()) {
+        refusal = "Not connected: the server sent no certificate";
+        return false;
+    }
+    if (verifiedByCa)
+        return true;
+    TrustQuestion question{endpoint, certificate, {}};
+    if (std::optional<std::string> kept = m_store.Find(endpoint)) {
+        if (*kept == certificate.der)
+            return true;
+        question.previousFingerprint = Sha256Fingerprint(*kept);
+    }
+    const std::string onceKey = endpoint + " " + certificate.fingerprint;
+    if (m_once.count(onceKey))
+        return true;
+    const TrustAnswer answer = m_prompt ? m_prompt(question) : TrustAnswer::Cancel;
+    switch (answer) {
+    case TrustAnswer::Always:
+        if (!m_store.Store(endpoint, certificate.der))
+            m_once.insert(onceKey); // trusted all the same; only the keeping failed
+        return true;
+    case TrustAnswer::Once:
+        m_once.insert(onceKey);
+        return true;
+    case TrustAnswer::Cancel:
+        break;
+    }
+    if (question.previousFingerprint.empty())
+        refusal = "Not connected: the server's certificate is not trusted (SHA-256 " + certificate.fingerprint + ")";
+    else
+        refusal = "Not connected: the server's certificate has changed (trusted SHA-256 " +
+                  question.previousFingerprint + ", offered SHA-256 " + certificate.fingerprint + ")";
+    m_lastRefused = std::move(question);
+    return false;
+}
+
+} // namespace sitekeep::tls

@@ -1,0 +1,62 @@
+// sitekeep-cli with a site that uses TLS: an unknown certificate is refused with exit status 2 and its
+// fingerprint, and `trust` stores it after a "yes".
+#include "support/Process.h"
+#include "support/SimulatorProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+using namespace sitekeep::test;
+
+namespace {
+
+std::string Fingerprint(const std::string& text)
+{
+    std::smatch match;
+    static const std::regex kFingerprint("SHA-256:? ((?:[0-9A-F]{2}:){31}[0-9A-F]{2})");
+    return std::regex_search(text, match, kFingerprint) ? match[1].str() : std::string();
+}
+
+TEST(CliTls, UnknownCertificateIsRefusedUntilTrusted)
+{
+    SimulatorProcess sim({"--tls"});
+    ASSERT_GT(sim.Port(), 0);
+    TempDir config;
+    auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", config.Path()});
+        return RunProcess(args, input);
+    };
+    ASSERT_EQ(cli({"add-site", "--name", "secure", "--host", "127.0.0.1", "--port", std::to_string(sim.Port()),
+                   "--user", "demo", "--daemon", "glFTPD", "--passive", "--tls"},
+                  "demo\n")
+                  .exitCode,
+              0);
+
+    const ProcessResult refused = cli({"ls", "secure"});
+    EXPECT_EQ(refused.exitCode, 2);
+    const std::string fingerprint = Fingerprint(refused.err);
+    ASSERT_FALSE(fingerprint.empty()) << refused.err;
+    EXPECT_NE(refused.err.find("sitekeep-cli trust secure"), std::string::npos) << refused.err;
+
+    const ProcessResult declined = cli({"trust", "secure"}, "no\n");
+    EXPECT_EQ(declined.exitCode, 2);
+    EXPECT_EQ(Fingerprint(declined.out), fingerprint) << declined.out;
+    EXPECT_FALSE(std::filesystem::exists(config.File("trusted-certs")));
+
+    const ProcessResult trusted = cli({"trust", "secure"}, "yes\n");
+    EXPECT_EQ(trusted.exitCode, 0) << trusted.err;
+    EXPECT_NE(trusted.out.find("Subject: "), std::string::npos) << trusted.out;
+    EXPECT_NE(trusted.out.find("Trusted."), std::string::npos) << trusted.out;
+    EXPECT_EQ(std::filesystem::status(config.File("trusted-certs")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const ProcessResult listed = cli({"ls", "secure"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("welcome.msg"), std::string::npos) << listed.out;
+    EXPECT_NE(cli({"trust", "secure"}).out.find("trusted already"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// The trust window in front of a real protected logon (the simulator serving TLS only): an unknown
+// certificate is shown with its fingerprint, "Trust once" lasts the run, a changed certificate is a
+// warning with both fingerprints and Cancel refuses it.
+#include "net/FtpControl.h"
+#include "support/SampleSites.h"
+#include "support/SimulatorProcess.h"
+#include "tls/CertificateTrust.h"
+#include "toolkit/MessageBox.h"
+#include "ui/sites/TrustWindow.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+SiteEntry SecureSite(int port)
+{
+    SiteEntry site = sitekeep::test::DemoSite("secure", port);
+    site.security = sitekeep::Security::ExplicitTls;
+    return site;
+}
+
+} // namespace
+
+class TestTrustWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { MessageBox::setTestMode(true); }
+    void cleanup()
+    {
+        MessageBox::clearAnswers();
+        MessageBox::clearShown();
+        MessageBox::setTestMode(false);
+    }
+
+    void trustOnceAndChangedCertificate()
+    {
+        sitekeep::test::SimulatorProcess first({"--tls"});
+        sitekeep::test::SimulatorProcess second({"--tls"});
+        QVERIFY(first.Port() > 0 && second.Port() > 0);
+        QTemporaryDir dir;
+        sitekeep::tls::CertificateTrust trust(dir.path().toStdString() + "/");
+        sitekeep::tls::Certificate shown;
+        trust.SetPrompt([&](const sitekeep::tls::TrustQuestion& question) {
+            shown = question.certificate;
+            return TrustWindow::Ask(nullptr, question);
+        });
+        FtpControl ftp;
+        ftp.SetCertificateTrust(&trust);
+        ftp.SetTimeouts(5s, 5s);
+
+        MessageBox::setNextAnswer(QMessageBox::Apply); // "Trust once"
+        QVERIFY(ftp.Connect(SecureSite(first.Port())));
+        ftp.Disconnect();
+        QCOMPARE(MessageBox::shown().size(), 1);
+        const MessageBox::Shown asked = MessageBox::lastShown();
+        QCOMPARE(asked.caption, QStringLiteral("Unknown Certificate"));
+        QVERIFY(asked.buttons == (QMessageBox::Save | QMessageBox::Apply | QMessageBox::Cancel));
+        for (const std::string& part : {shown.fingerprint, shown.subject, shown.issuer, shown.notAfter})
+            QVERIFY2(asked.text.contains(QString::fromStdString(part)), qPrintable(asked.text));
+        QVERIFY(ftp.Connect(SecureSite(first.Port()))); // not asked again in this run
+        ftp.Disconnect();
+        QCOMPARE(MessageBox::shown().size(), 1);
+
+        // The second site's endpoint keeps the first one's certificate: its own is a changed one.
+        const std::string firstFingerprint = shown.fingerprint;
+        QVERIFY(trust.Store().Store("127.0.0.1:" + std::to_string(second.Port()), shown.der));
+        MessageBox::clearShown(); // no answer queued: the window's Escape answer, Cancel
+        QVERIFY(!ftp.Connect(SecureSite(second.Port())));
+        QCOMPARE(MessageBox::shown().size(), 1);
+        const MessageBox::Shown warned = MessageBox::lastShown();
+        QCOMPARE(warned.caption, QStringLiteral("Certificate Changed"));
+        QVERIFY(warned.icon == MessageBox::Icon::Warning);
+        QVERIFY(warned.text.contains(QString::fromStdString(firstFingerprint)));
+        QVERIFY(warned.text.contains(QString::fromStdString(shown.fingerprint)));
+        QVERIFY(shown.fingerprint != firstFingerprint);
+        QVERIFY(!ftp.m_connected);
+    }
+};
+
+QTEST_MAIN(TestTrustWindow)
+#include "tst_TrustWindow.moc"
