@@ -5,9 +5,9 @@
 #include "GuiBenchMain.h"
 #include "UsersListingSample.h"
 
+#include "daemons/SiteChannel.h"
 #include "daemons/glftpd/GLCommandRunner.h"
 #include "daemons/glftpd/GLGroupData.h"
-#include "daemons/glftpd/GLSiteChannel.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "store/AppSettings.h"
 #include "support/Process.h"
@@ -31,7 +31,7 @@ using namespace sitekeep;
 using namespace sitekeep::test;
 
 // The users listing for "USERS", an empty listing for "USERS DELETED".
-class ListingChannel : public GLSiteChannel
+class ListingChannel : public SiteChannel
 {
 public:
     bool Connected() const override { return true; }

@@ -81,18 +81,22 @@ const std::vector<CliCommand>& CliCommands()
          CmdTrust},
         {"user",
          "sitekeep-cli [--config-dir DIR] user [--timeout S] [--max-time S] [--format tsv|json] SITE NAME\n"
-         "  The user's record: one \"key TAB value\" line per field (ip0 to ip9 for the masks), or one\n"
-         "  JSON object whose \"ip\" is an array of ten texts. The password never appears.\n",
+         "  The user's record: one \"key TAB value\" line per field, or one JSON object. glFTPD: ip0 to\n"
+         "  ip9 for the masks (in JSON \"ip\", an array of ten texts); RaidenFTPD: the fourteen fields\n"
+         "  of its record and the user's masks as allowed_ips and denied_ips; ioFTPD: login to week_down\n"
+         "  and ip1 to ip8. The password never appears.\n",
          CmdUser},
         {"users",
          "sitekeep-cli [--config-dir DIR] users [--timeout S] [--max-time S] [--format tsv|json]\n"
          "             [--deleted] SITE\n"
-         "  Name, group, uploaded and downloaded megabytes and credits (gigabytes) of every active\n"
-         "  (or deleted) user of a glFTPD site.\n",
+         "  Every user: on glFTPD name, group, uploaded and downloaded megabytes and credits\n"
+         "  (gigabytes), of the active or (--deleted) the deleted users; on RaidenFTPD name and\n"
+         "  memberships (its groups joined by \",\"); on ioFTPD name, group, week_up and week_down.\n",
          CmdUsers},
         {"who",
          "sitekeep-cli [--config-dir DIR] who [--timeout S] [--max-time S] [--format tsv|json] SITE\n"
-         "  PID and user name of every session in the \"swhocommand\" reply.\n",
+         "  PID and user name of every session: glFTPD's \"swhocommand\" reply, RaidenFTPD's WHO (user\n"
+         "  names only, the pid is empty), ioFTPD's WHO and G6's SITE WHO.\n",
          CmdWho},
     };
     return commands;
@@ -119,7 +123,8 @@ std::string CommandUsage(const std::string& command)
                       "control characters (other than tab and line feed) written as \\x1b and the like.\n"
                       "Exit status: 0 every reply was 2xx, 1 a reply was not, 2 the connection, a data connection\n"
                       "or the logon failed, or the command ran out of time, 64 a usage error. group-credits,\n"
-                      "groups, set-user, stats, user, users and who need a glFTPD site.\n\nCommands:\n";
+                      "groups, set-user and stats need a glFTPD site; user and users a glFTPD, RaidenFTPD or\n"
+                      "ioFTPD site; who works on every daemon.\n\nCommands:\n";
     // Each command's synopsis without the program's own part, then its explanation indented below.
     const std::string program = "sitekeep-cli [--config-dir DIR] ";
     for (const CliCommand& row : CliCommands()) {

@@ -147,21 +147,29 @@ void CliOutput::Table(std::ostream& out, Format format, const std::vector<std::s
     out << (rows.empty() ? "]\n" : "\n]\n");
 }
 
-void CliOutput::Record(std::ostream& out, Format format, const std::vector<std::pair<std::string, std::string>>& fields,
-                       const std::string& listKey, const std::vector<std::string>& list)
+void CliOutput::Record(std::ostream& out, Format format, const Fields& fields, const Lists& lists)
 {
     if (format == Format::Tsv) {
         for (const auto& [key, value] : fields)
             out << key << '\t' << TsvCell(value) << '\n';
-        for (size_t i = 0; i < list.size(); ++i)
-            out << listKey << i << '\t' << TsvCell(list[i]) << '\n';
+        for (const auto& [key, list] : lists) {
+            for (size_t i = 0; i < list.size(); ++i)
+                out << key << i << '\t' << TsvCell(list[i]) << '\n';
+        }
         return;
     }
-    out << "{\n";
-    for (const auto& [key, value] : fields)
-        out << "  " << JsonString(key) << ": " << JsonString(value) << ",\n";
-    out << "  " << JsonString(listKey) << ": [";
-    for (size_t i = 0; i < list.size(); ++i)
-        out << (i ? ", " : "") << JsonString(list[i]);
-    out << "]\n}\n";
+    out << "{";
+    const char* separator = "\n";
+    for (const auto& [key, value] : fields) {
+        out << separator << "  " << JsonString(key) << ": " << JsonString(value);
+        separator = ",\n";
+    }
+    for (const auto& [key, list] : lists) {
+        out << separator << "  " << JsonString(key) << ": [";
+        for (size_t i = 0; i < list.size(); ++i)
+            out << (i ? ", " : "") << JsonString(list[i]);
+        out << "]";
+        separator = ",\n";
+    }
+    out << "\n}\n";
 }

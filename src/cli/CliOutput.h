@@ -27,10 +27,12 @@ public:
     static void Table(std::ostream& out, Format format, const std::vector<std::string>& columns,
                       const std::vector<std::vector<std::string>>& rows);
 
-    // One record: TSV "key<TAB>value" lines; JSON one object. listKey names an array of texts that
-    // TSV writes as listKey0, listKey1, ...
-    static void Record(std::ostream& out, Format format, const std::vector<std::pair<std::string, std::string>>& fields,
-                       const std::string& listKey, const std::vector<std::string>& list);
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    using Lists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+    // One record: TSV "key<TAB>value" lines; JSON one object. Each list is an array of texts under its
+    // key, which TSV writes as key0, key1, ...
+    static void Record(std::ostream& out, Format format, const Fields& fields, const Lists& lists = {});
 
     // A JSON string literal: bytes that are not valid UTF-8 are read as Latin-1. Control characters
     // (C0, DEL and C1) are written as \u escapes, so the text stays the same and prints harmlessly.

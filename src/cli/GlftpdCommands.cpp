@@ -1,107 +1,16 @@
-// The glFTPD commands of sitekeep-cli: users, user, set-user, groups, who, stats, group-credits.
-#include "cli/CliArgs.h"
+// The commands of sitekeep-cli that need a glFTPD site: set-user, groups, stats, group-credits.
 #include "cli/CliCommands.h"
 #include "cli/CliContext.h"
-#include "cli/CliOutput.h"
-#include "cli/StreamPane.h"
-#include "daemons/Daemon.h"
-#include "daemons/glftpd/FtpSiteChannel.h"
+#include "cli/DaemonSession.h"
 #include "daemons/glftpd/GLCommandRunner.h"
 #include "daemons/glftpd/GLGroupData.h"
 #include "daemons/glftpd/GLSiteData.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "daemons/glftpd/UserChange.h"
-#include "net/FtpControl.h"
-
-#include <ostream>
 
 using namespace sitekeep;
 
 namespace {
-
-// One logon to a glFTPD site for one command. Data commands print only their data: what the
-// connection would echo is dropped, and failures go to standard error. set-user echoes its commands
-// and replies as "run" does.
-class GlftpdSession
-{
-public:
-    GlftpdSession(CliContext& ctx, bool echo) : m_ctx(ctx), m_pane(echo ? ctx.Out() : m_dropped, ctx.Err()) {}
-
-    // Finds the site, checks that it is a glFTPD site (a usage error otherwise) and logs on. 0 when
-    // logged on, else the exit status. The command has read its server options (ReadServerOptions).
-    int Open(const std::string& siteName)
-    {
-        m_ctx.Open();
-        m_site = m_ctx.FindSite(siteName);
-        if (DaemonFromName(m_site.ftpd) != Daemon::GlFtpd)
-            throw UsageError("'" + m_site.name + "' is a " + (m_site.ftpd.empty() ? "site" : m_site.ftpd + " site") +
-                             ": this command needs a glFTPD site");
-        ftp.SetConsolePane(&m_pane);
-        m_ctx.Prepare(ftp);
-        return ftp.Connect(m_site) ? kExitOk : m_ctx.LogOnFailed(m_site, ftp);
-    }
-
-    // Ends the command after a step that gave nothing: says why and logs off. The exit status is 2
-    // when the connection was lost or the time ran out, else 1.
-    int Fail(const std::string& what)
-    {
-        const int status = m_ctx.Failed(ftp, m_site.name + ": " + what);
-        return Close(status);
-    }
-
-    int Close(int status)
-    {
-        ftp.Disconnect();
-        return status;
-    }
-
-    const SiteEntry& Site() const { return m_site; }
-    const AppSettings& Settings() { return m_ctx.Settings(); }
-
-    FtpControl ftp;
-    FtpSiteChannel channel{ftp};
-
-private:
-    CliContext& m_ctx;
-    std::ostream m_dropped{nullptr};
-    StreamPane m_pane;
-    SiteEntry m_site;
-};
-
-const CliArgs::Grammar kFormatOnly{{}, {"--format"}, {}};
-
-// What the reading commands share: their options (with those of every command that talks to a
-// server), exactly count positional arguments (SITE first), and the logon.
-struct Reading
-{
-    Reading(CliContext& ctx, const std::vector<std::string>& args, size_t count, const char* missing,
-            const CliArgs::Grammar& grammar = kFormatOnly)
-        : parsed(args, CliContext::ServerGrammar(grammar)), format(CliOutput::ParseFormat(parsed.Value("--format"))),
-          session(ctx, false)
-    {
-        ctx.ReadServerOptions(parsed);
-        if (parsed.Positional().size() < count)
-            throw UsageError(missing);
-        if (parsed.Positional().size() > count)
-            throw UsageError("unexpected argument '" + parsed.Positional()[count] + "'");
-    }
-
-    const std::string& Argument(size_t index) const { return parsed.Positional()[index]; }
-    // 0 when logged on, else the exit status.
-    int Open() { return session.Open(Argument(0)); }
-
-    CliArgs parsed;
-    CliOutput::Format format;
-    GlftpdSession session;
-};
-
-std::vector<std::pair<std::string, std::string>> RecordFields(const GLUserRecord& record)
-{
-    std::vector<std::pair<std::string, std::string>> fields;
-    for (const GLUserField& field : GLUserFields())
-        fields.emplace_back(field.key, record.*field.member);
-    return fields;
-}
 
 // FIELD=VALUE into the form: a record field, ip0 to ip9, or password.
 void ApplyAssignment(GLUserRecord& form, const std::string& assignment)
@@ -123,40 +32,6 @@ void ApplyAssignment(GLUserRecord& form, const std::string& assignment)
 
 } // namespace
 
-int CmdUsers(CliContext& ctx, const std::vector<std::string>& args)
-{
-    Reading r(ctx, args, 1, "missing SITE", {{"--deleted"}, {"--format"}, {}});
-    if (const int status = r.Open())
-        return status;
-    GlftpdSession& session = r.session;
-    GLUserData users(session.channel, session.Settings().usercommand, session.Settings().userscommand);
-    const bool deleted = r.parsed.Flag("--deleted");
-    if (!users.LoadUserTables(deleted ? GLUserData::Listings::DeletedOnly : GLUserData::Listings::ActiveOnly))
-        return session.Fail("no users listing");
-    const UserTable& table = deleted ? users.DeletedUsers() : users.ActiveUsers();
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(static_cast<size_t>(table.Count()));
-    for (const UserRow& row : table.Rows())
-        rows.push_back({row.name, row.group, row.uploaded, row.downloaded, row.credits});
-    CliOutput::Table(ctx.Out(), r.format, {"name", "group", "uploaded", "downloaded", "credits"}, rows);
-    return session.Close(kExitOk);
-}
-
-int CmdUser(CliContext& ctx, const std::vector<std::string>& args)
-{
-    Reading r(ctx, args, 2, "missing SITE or NAME");
-    if (const int status = r.Open())
-        return status;
-    GlftpdSession& session = r.session;
-    const std::string& name = r.Argument(1);
-    GLUserData users(session.channel, session.Settings().usercommand, session.Settings().userscommand);
-    const auto record = users.QueryUser(name);
-    if (!record)
-        return session.Fail("no user " + name);
-    CliOutput::Record(ctx.Out(), r.format, RecordFields(*record), "ip", {record->ip.begin(), record->ip.end()});
-    return session.Close(kExitOk);
-}
-
 int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
 {
     CliArgs parsed(args, CliContext::ServerGrammar({{"--dry-run"}, {}, {}}));
@@ -170,8 +45,8 @@ int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
         ApplyAssignment(check, positional[i]);
 
     const bool dryRun = parsed.Flag("--dry-run");
-    GlftpdSession session(ctx, !dryRun);
-    if (const int status = session.Open(positional[0]))
+    DaemonSession session(ctx, !dryRun);
+    if (const int status = session.Open(positional[0], GlftpdOnly()))
         return status;
     GLUserData users(session.channel, session.Settings().usercommand, session.Settings().userscommand);
     const auto old = users.QueryUser(positional[1]);
@@ -192,7 +67,7 @@ int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
     }
     GLGroupData groups(session.channel, session.Settings().groupscommand);
     GLCommandRunner runner(session.channel, users, groups);
-    const GLRunResult result = runner.Run(plan);
+    const RunResult result = runner.Run(plan);
     if (result.connectionLost)
         return session.Fail("changing " + positional[1]);
     return session.Close(result.AllAccepted() ? kExitOk : kExitReply);
@@ -201,9 +76,9 @@ int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
 int CmdGroups(CliContext& ctx, const std::vector<std::string>& args)
 {
     Reading r(ctx, args, 1, "missing SITE");
-    if (const int status = r.Open())
+    if (const int status = r.Open(GlftpdOnly()))
         return status;
-    GlftpdSession& session = r.session;
+    DaemonSession& session = r.session;
     GLGroupData groups(session.channel, session.Settings().groupscommand);
     if (!groups.LoadGroups())
         return session.Fail("no groups listing");
@@ -213,23 +88,6 @@ int CmdGroups(CliContext& ctx, const std::vector<std::string>& args)
     for (const PrivateGroupRow& group : groups.PrivateGroups())
         rows.push_back({"-", group.name, group.description});
     CliOutput::Table(ctx.Out(), r.format, {"members", "name", "description"}, rows);
-    return session.Close(kExitOk);
-}
-
-int CmdWho(CliContext& ctx, const std::vector<std::string>& args)
-{
-    Reading r(ctx, args, 1, "missing SITE");
-    if (const int status = r.Open())
-        return status;
-    GlftpdSession& session = r.session;
-    GLSiteData data(session.channel, session.Settings().swhocommand, session.Settings().userscommand);
-    const auto online = data.Online();
-    if (!online)
-        return session.Fail("no who table");
-    std::vector<std::vector<std::string>> rows;
-    for (const OnlineUser& user : *online)
-        rows.push_back({user.pid, user.user});
-    CliOutput::Table(ctx.Out(), r.format, {"pid", "user"}, rows);
     return session.Close(kExitOk);
 }
 
@@ -245,9 +103,9 @@ int CmdStats(CliContext& ctx, const std::vector<std::string>& args)
     const std::string group = r.parsed.Value("--group").value_or("<ALL>");
     if (group.find_first_of(" \r\n") != std::string::npos || group.empty())
         throw UsageError("--group takes one group name");
-    if (const int status = r.Open())
+    if (const int status = r.Open(GlftpdOnly()))
         return status;
-    GlftpdSession& session = r.session;
+    DaemonSession& session = r.session;
     GLSiteData data(session.channel, session.Settings().swhocommand, session.Settings().userscommand);
     const auto sum = data.Statistics(*kind, entries, group);
     if (!sum)
@@ -260,9 +118,9 @@ int CmdStats(CliContext& ctx, const std::vector<std::string>& args)
 int CmdGroupCredits(CliContext& ctx, const std::vector<std::string>& args)
 {
     Reading r(ctx, args, 1, "missing SITE");
-    if (const int status = r.Open())
+    if (const int status = r.Open(GlftpdOnly()))
         return status;
-    GlftpdSession& session = r.session;
+    DaemonSession& session = r.session;
     GLGroupData groups(session.channel, session.Settings().groupscommand);
     if (!groups.LoadGroups())
         return session.Fail("no groups listing");

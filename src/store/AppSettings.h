@@ -101,6 +101,8 @@ struct AppSettings
     // The address under which the version, download and message pages are published ("version.txt",
     // "latest.txt", "pmsgs.txt"); empty means no check ever reaches the network.
     std::string versionurl;
+    // The group names the RaidenFTPD user page always offers besides the users' own, separated by ",".
+    std::string rdFixedGroups;
 
     // [ Online Monitor ] section, in file order.
     int32_t opacity{};

@@ -188,6 +188,7 @@ std::vector<SettingRow> BuildTable()
                                 Number("updatecheckinterval", &S::updatecheckinterval, 7),
                                 Text("passwordkey", &S::passwordkey, kDefaultPasswordKey),
                                 Text("versionurl", &S::versionurl, ""),
+                                Text("rdFixedGroups", &S::rdFixedGroups, "siteops,nukers,couriers,friends,users"),
 
                                 Number("opacity", &S::opacity, 100, Section::Monitor),
                                 NumberFlag("ontop", &S::ontop, false, Section::Monitor),

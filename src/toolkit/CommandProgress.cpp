@@ -69,8 +69,12 @@ void CommandProgress::SetPageEnabled(QWidget* page, bool running)
                 widget->setEnabled(true);
         }
         m_disabled.clear();
+        if (m_focusBefore && m_focusBefore->isEnabled())
+            m_focusBefore->setFocus();
         return;
     }
+    // Disabling the focused button moves the focus away; a keyboard user gets it back afterwards.
+    m_focusBefore = page->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
     for (QWidget* child : page->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractItemView*>(child) ||
                              qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child);

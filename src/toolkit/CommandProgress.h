@@ -34,7 +34,7 @@ public:
     }
     bool IsRunning() const { return m_running; }
     // While a run goes, every button, field and list of page but this strip is disabled; afterwards
-    // those that were enabled before are enabled again.
+    // those that were enabled before are enabled again, and the control that had the focus gets it back.
     void DisableWhileRunning(QWidget* page);
     // Shows a line of its own (a refusal, or what a query found).
     void ShowText(const QString& text);
@@ -69,4 +69,5 @@ private:
     bool m_running = false;
     bool m_stopRequested = false;
     QList<QPointer<QWidget>> m_disabled;
+    QPointer<QWidget> m_focusBefore;
 };

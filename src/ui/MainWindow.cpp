@@ -14,6 +14,7 @@
 #include "ui/MainMenus.h"
 #include "ui/MainTicker.h"
 #include "ui/MainTray.h"
+#include "ui/OtherDaemonPages.h"
 #include "ui/PageTabs.h"
 #include "ui/PasswordDialog.h"
 #include "ui/console/MainConsole.h"
@@ -117,6 +118,7 @@ bool MainWindow::Initialise()
     AddRecorderAndSettings();
     m_glftpd = new GLPages(m_ftp, m_settings, *m_pageTabs, *m_connections, m_console->Console().EditHooks(),
                            m_waitObserver, this);
+    new OtherDaemonPages(m_ftp, m_settings, *m_pageTabs, *m_connections, this);
 
     if (m_settings.settingsUnreadable) {
         m_layout->ConsolePane()->Append("The settings file " + m_settings.SettingsPath() +

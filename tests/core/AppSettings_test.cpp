@@ -87,6 +87,7 @@ AppSettings Changed(const TempDir& dir)
     s.updatecheckinterval = 0;
     s.passwordkey = "other-key";
     s.versionurl = "https://example.org/sitekeep/";
+    s.rdFixedGroups = "admins,vip";
     s.opacity = 55;
     s.ontop = true;
     s.updatetime = 3;

@@ -1,8 +1,6 @@
 // sitekeep-cli's glFTPD commands end to end against the daemon simulator.
-#include "support/Process.h"
+#include "support/CliSiteTest.h"
 #include "support/ScriptedFtpServer.h"
-#include "support/SimulatorProcess.h"
-#include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -13,45 +11,7 @@ using namespace sitekeep::test;
 
 namespace {
 
-class CliGlftpd : public ::testing::Test
-{
-protected:
-    ProcessResult Cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", m_config.Path()});
-        return RunProcess(args);
-    }
-
-    void AddSite(const std::string& name, int port, const std::string& daemon = "glFTPD",
-                 const std::string& user = "demo", const std::string& password = "demo")
-    {
-        const ProcessResult r =
-            RunProcess({SITEKEEP_CLI_PATH, "--config-dir", m_config.Path(), "add-site", "--name", name, "--host",
-                        "127.0.0.1", "--port", std::to_string(port), "--user", user, "--daemon", daemon, "--passive"},
-                       password + "\n");
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-    }
-
-    // The SITE commands the simulator received since the last call, without "SITE ".
-    std::vector<std::string> NewSiteCommands(const SimulatorProcess& sim)
-    {
-        const auto all = sim.Recorded();
-        std::vector<std::string> commands;
-        for (size_t i = m_seen; i < all.size(); ++i)
-            if (all[i].rfind("SITE ", 0) == 0)
-                commands.push_back(all[i].substr(5));
-        m_seen = all.size();
-        return commands;
-    }
-
-    static bool ValidJson(const std::string& text)
-    {
-        return RunProcess({SITEKEEP_PYTHON, "-c", "import json,sys; json.load(sys.stdin)"}, text).exitCode == 0;
-    }
-
-    TempDir m_config;
-    size_t m_seen = 0;
-};
+using CliGlftpd = CliSiteTest;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -147,6 +107,7 @@ TEST_F(CliGlftpd, ErrorsAndExitStatuses)
     AddSite("t", sim.Port());
     AddSite("plain", plainSim.Port(), "glFTPD", "bob", "bobpw");
     AddSite("raiden", sim.Port(), "RaidenFTPD");
+    AddSite("g6", sim.Port(), "G6");
 
     for (const char* command : {"users", "user", "set-user", "groups", "who", "stats", "group-credits"}) {
         const ProcessResult help = Cli({command, "--help"});
@@ -158,7 +119,9 @@ TEST_F(CliGlftpd, ErrorsAndExitStatuses)
         std::vector<std::string> args;
         int exit;
     } cases[] = {
-        {{"users", "raiden"}, 64},
+        {{"users", "g6"}, 64},
+        {{"users", "--deleted", "raiden"}, 64},
+        {{"groups", "raiden"}, 64},
         {{"users", "t", "--format", "xml"}, 64},
         {{"users"}, 64},
         {{"user", "t"}, 64},
@@ -175,7 +138,8 @@ TEST_F(CliGlftpd, ErrorsAndExitStatuses)
         const ProcessResult r = Cli(c.args);
         EXPECT_EQ(r.exitCode, c.exit) << c.args[0] << " " << (c.args.size() > 1 ? c.args.back() : "") << "\n" << r.err;
     }
-    EXPECT_NE(Cli({"who", "raiden"}).err.find("needs a glFTPD site"), std::string::npos);
+    EXPECT_NE(Cli({"stats", "raiden", "DAYUP"}).err.find("needs a glFTPD site"), std::string::npos);
+    EXPECT_NE(Cli({"user", "g6", "bob"}).err.find("needs a glFTPD, RaidenFTPD or IOFTPD site"), std::string::npos);
     // The plain user's change reached the server and was refused there.
     const auto recorded = plainSim.Recorded();
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "SITE CHANGE carol ratio 1"), recorded.end());

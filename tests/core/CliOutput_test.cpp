@@ -46,7 +46,7 @@ TEST(CliOutput, TablesAndRecordsEscapeEveryCell)
                           "{\"pid\": \"12002\", \"user\": \"tab\\there\"}\n]\n");
 
     std::ostringstream record;
-    CliOutput::Record(record, CliOutput::Format::Tsv, {{"tagline", "hi\x1b]2;x\x07"}}, "ip", {"*@1.2.3.4", "\r"});
+    CliOutput::Record(record, CliOutput::Format::Tsv, {{"tagline", "hi\x1b]2;x\x07"}}, {{"ip", {"*@1.2.3.4", "\r"}}});
     EXPECT_EQ(record.str(), "tagline\thi\\x1b]2;x\\x07\nip0\t*@1.2.3.4\nip1\t\\r\n");
 }
 

@@ -1,6 +1,6 @@
 // The glFTPD data objects over the real control connection: a reply that did not come for the
 // command just sent is never parsed as its reply.
-#include "daemons/glftpd/FtpSiteChannel.h"
+#include "daemons/FtpSiteChannel.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "net/FtpControl.h"
 #include "store/SiteEntry.h"

@@ -2,12 +2,12 @@
 // for commands the server accepted.
 #include "daemons/glftpd/GLCommandRunner.h"
 #include "daemons/glftpd/GLGroupData.h"
-#include "daemons/glftpd/GLSiteChannel.h"
 #include "daemons/glftpd/GLSiteData.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "daemons/glftpd/GroupCommands.h"
 #include "daemons/glftpd/UserChange.h"
 #include "daemons/glftpd/UserCommands.h"
+#include "support/ScriptedSiteChannel.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <map>
 
 using namespace sitekeep;
+using sitekeep::test::ScriptedSiteChannel;
 
 namespace {
 
@@ -22,42 +23,6 @@ std::string Fixture(const std::string& name)
 {
     return sitekeep::test::DataFile("glftpd/" + name);
 }
-
-// Replies by command; a command without a script gets "200 Command Successful.".
-class ScriptedChannel : public GLSiteChannel
-{
-public:
-    bool Connected() const override { return m_connected; }
-    bool Send(const std::string& command, bool shown) override
-    {
-        sent.push_back(command);
-        shownFlags.push_back(shown);
-        if (dropAfter >= 0 && static_cast<int>(sent.size()) > dropAfter) {
-            m_connected = false;
-            m_status = "Network error";
-            m_reply.clear();
-            return false;
-        }
-        const auto found = replies.find(command);
-        m_reply = found == replies.end() ? "200 Command Successful.\n" : found->second;
-        m_status = m_reply.substr(m_reply.rfind('\n', m_reply.size() - 2) + 1);
-        m_status.pop_back();
-        return m_reply.rfind("200 ", m_reply.size() - 2) != std::string::npos &&
-               m_reply[m_reply.rfind('\n', m_reply.size() - 2) + 1] == '2';
-    }
-    const std::string& Reply() const override { return m_reply; }
-    const std::string& Status() const override { return m_status; }
-
-    std::map<std::string, std::string> replies;
-    std::vector<std::string> sent;
-    std::vector<bool> shownFlags;
-    int dropAfter = -1;
-    bool m_connected = true;
-
-private:
-    std::string m_reply;
-    std::string m_status;
-};
 
 class GLData : public ::testing::Test
 {
@@ -85,7 +50,7 @@ protected:
         return groups.Groups()[static_cast<size_t>(groups.FindGroup(group))].memberCount;
     }
 
-    ScriptedChannel channel;
+    ScriptedSiteChannel channel;
     GLUserData users{channel, "USER", "USERS"};
     GLGroupData groups{channel, "GROUPS"};
     GLCommandRunner runner{channel, users, groups};
@@ -108,7 +73,7 @@ TEST_F(GLData, TablesComeFromBothListings)
     EXPECT_EQ(users.DeletedUsers().Count(), 0);
     EXPECT_EQ(channel.sent, (std::vector<std::string>{"USERS"})) << "no deleted pass without the listing";
 
-    channel.m_connected = false;
+    channel.connected = false;
     channel.sent.clear();
     EXPECT_FALSE(users.LoadUserTables());
     EXPECT_FALSE(groups.LoadGroups());
@@ -151,7 +116,7 @@ TEST_F(GLData, TablesChangeOnlyForAcceptedCommands)
     channel.replies["CHANGE hilda ratio 9"] = "550 Invalid number: 9\n";
     channel.sent.clear();
     channel.shownFlags.clear();
-    const GLRunResult changed = runner.Run(BuildUserChange(old, form));
+    const RunResult changed = runner.Run(BuildUserChange(old, form));
     EXPECT_EQ(changed.total, 4);
     EXPECT_EQ(changed.accepted, 3);
     EXPECT_EQ(changed.rejected, (std::vector<std::string>{"CHANGE hilda ratio 9: 550 Invalid number: 9"}));
@@ -170,7 +135,7 @@ TEST_F(GLData, TablesChangeOnlyForAcceptedCommands)
     form.ratio = "7";
     channel.replies["RENUSER alice bob"] = "550 User bob already exists.\n";
     channel.sent.clear();
-    const GLRunResult halted = runner.Run(BuildUserChange(aliceBefore, form));
+    const RunResult halted = runner.Run(BuildUserChange(aliceBefore, form));
     EXPECT_EQ(channel.sent, (std::vector<std::string>{"RENUSER alice bob"}));
     EXPECT_TRUE(halted.halted);
     EXPECT_EQ(halted.sent, 1);
@@ -236,7 +201,7 @@ TEST_F(GLData, StopsAndLostConnections)
     Load();
     const GLCommandPlan plan = UserCommands::Credits(true, {"alice", "bob", "carol"}, "1");
     std::vector<std::string> seen;
-    const GLRunResult stopped = runner.Run(plan, [&](int index, int total, const GLCommand& next) {
+    const RunResult stopped = runner.Run(plan, [&](int index, int total, const GLCommand& next) {
         seen.push_back(std::to_string(index + 1) + " of " + std::to_string(total) + ": " + next.shown);
         return index < 2;
     });
@@ -245,7 +210,7 @@ TEST_F(GLData, StopsAndLostConnections)
     EXPECT_EQ(seen, (std::vector<std::string>{"1 of 3: GIVE alice 1024", "2 of 3: GIVE bob 1024",
                                               "3 of 3: GIVE carol 1024"}));
 
-    const GLRunResult refused = runner.Run(UserCommands::Credits(true, {"alice"}, "lots"));
+    const RunResult refused = runner.Run(UserCommands::Credits(true, {"alice"}, "lots"));
     EXPECT_FALSE(refused.refusal.empty());
     EXPECT_EQ(refused.sent, 0);
     EXPECT_EQ(RunSummary(refused), refused.refusal);
@@ -255,7 +220,7 @@ TEST_F(GLData, StopsAndLostConnections)
 
     channel.sent.clear();
     channel.dropAfter = 1;
-    const GLRunResult lost = runner.Run(plan);
+    const RunResult lost = runner.Run(plan);
     EXPECT_TRUE(lost.connectionLost);
     EXPECT_EQ(lost.sent, 2);
     EXPECT_EQ(channel.sent.size(), 2u);
@@ -277,6 +242,6 @@ TEST_F(GLData, SitePageReadings)
     EXPECT_EQ(credits->rows[0].megabytes, 11699 + 16985);
     EXPECT_EQ(credits->rows[1].text, "0.0 GB");
     EXPECT_EQ(channel.shownFlags, (std::vector<bool>{false, true, false}));
-    channel.m_connected = false;
+    channel.connected = false;
     EXPECT_FALSE(site.Online());
 }

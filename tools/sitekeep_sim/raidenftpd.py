@@ -121,8 +121,9 @@ class RaidenFtpd(RaidenAdmin, DirCommands, Personality):
     def cmd_list_ip(self, ctx, rest):
         allow, deny = self.state.site_allow, self.state.site_deny
         body = ["[begin : site list ip.]"]
+        # One allowed and one denied mask per line; the shorter list leaves its part empty.
         for i in range(max(len(allow), len(deny))):
-            body.append("[%s] %s" % (allow[i] if i < len(allow) else "-", deny[i] if i < len(deny) else "-"))
+            body.append("[%s] %s" % (allow[i] if i < len(allow) else "", deny[i] if i < len(deny) else ""))
         return self.list_reply(body, "[end   : site list ip.]")
 
     def cmd_user(self, ctx, rest):

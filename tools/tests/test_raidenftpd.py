@@ -22,6 +22,7 @@ class RaidenFtpd(SimTestCase):
         pairs = cp.rd_ips(self.site("LIST IP"))
         self.assertEqual(("*@127.0.0.1", "*@6.6.6.*"), pairs[0])
         self.assertEqual(3, len(pairs))
+        self.assertEqual(("*@192.168.*", ""), pairs[2])  # the shorter list leaves its part empty
 
     def test_user_record(self):
         bob = self.record("bob")

@@ -30,13 +30,4 @@ void AppendPlan(GLCommandPlan& into, GLCommandPlan from)
                          std::make_move_iterator(from.commands.end()));
 }
 
-std::vector<std::string> ShownTexts(const GLCommandPlan& plan)
-{
-    std::vector<std::string> texts;
-    texts.reserve(plan.commands.size());
-    for (const GLCommand& command : plan.commands)
-        texts.push_back(command.shown);
-    return texts;
-}
-
 } // namespace sitekeep

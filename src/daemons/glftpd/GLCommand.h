@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daemons/SiteCommand.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,8 +63,5 @@ GLCommand PlainCommand(std::string text);
 
 // Commands without effect, one for each text (queries and listings whose replies are only shown).
 GLCommandPlan PlainPlan(const std::vector<std::string>& texts);
-
-// The texts of the commands as panes show them.
-std::vector<std::string> ShownTexts(const GLCommandPlan& plan);
 
 } // namespace sitekeep

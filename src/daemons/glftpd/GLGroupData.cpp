@@ -1,13 +1,13 @@
 #include "daemons/glftpd/GLGroupData.h"
 
-#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/SiteChannel.h"
 #include "daemons/glftpd/GLText.h"
 
 #include <algorithm>
 
 namespace sitekeep {
 
-GLGroupData::GLGroupData(GLSiteChannel& channel, std::string groupsCommand)
+GLGroupData::GLGroupData(SiteChannel& channel, std::string groupsCommand)
     : m_channel(channel), m_groupsCommand(std::move(groupsCommand))
 {
 }

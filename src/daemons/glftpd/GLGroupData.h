@@ -8,14 +8,14 @@
 
 namespace sitekeep {
 
-class GLSiteChannel;
+class SiteChannel;
 
 // The groups of the connected glFTPD site, shared by the glFTPD pages: read from the groups listing
 // and kept up to date by the commands that the server accepted.
 class GLGroupData
 {
 public:
-    GLGroupData(GLSiteChannel& channel, std::string groupsCommand);
+    GLGroupData(SiteChannel& channel, std::string groupsCommand);
 
     // Reads the groups listing (unrecorded, unseen). False when not connected or the listing header is
     // missing (the store is then empty); true also without private groups.
@@ -41,7 +41,7 @@ public:
     void Apply(const GLCommand& command, const std::string& reply);
 
 private:
-    GLSiteChannel& m_channel;
+    SiteChannel& m_channel;
     std::string m_groupsCommand;
     std::vector<GroupRow> m_groups;
     std::vector<PrivateGroupRow> m_privateGroups;

@@ -1,10 +1,10 @@
 #include "daemons/glftpd/GLSiteData.h"
 
-#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/SiteChannel.h"
 
 namespace sitekeep {
 
-GLSiteData::GLSiteData(GLSiteChannel& channel, std::string swhoCommand, std::string usersCommand)
+GLSiteData::GLSiteData(SiteChannel& channel, std::string swhoCommand, std::string usersCommand)
     : m_channel(channel), m_swhoCommand(std::move(swhoCommand)), m_usersCommand(std::move(usersCommand))
 {
 }

@@ -10,7 +10,7 @@
 
 namespace sitekeep {
 
-class GLSiteChannel;
+class SiteChannel;
 
 // The three things the glFTPD site page reads from the server: the sum of a statistics list, the
 // users online and the credits per group.
@@ -18,7 +18,7 @@ class GLSiteData
 {
 public:
     // swhoCommand and usersCommand are the "swhocommand" and "userscommand" settings.
-    GLSiteData(GLSiteChannel& channel, std::string swhoCommand, std::string usersCommand);
+    GLSiteData(SiteChannel& channel, std::string swhoCommand, std::string usersCommand);
 
     // Sends the statistics command of a button (shown, as the page's own commands are) and sums its
     // reply in megabytes. Nothing when not connected or the reply was not 2xx.
@@ -31,7 +31,7 @@ public:
     std::optional<GroupCreditsResult> GroupCredits(const std::vector<std::string>& groups);
 
 private:
-    GLSiteChannel& m_channel;
+    SiteChannel& m_channel;
     std::string m_swhoCommand;
     std::string m_usersCommand;
 };

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "daemons/ReplyText.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Small text steps shared by the glFTPD parsers and command builders.
+// Small text steps of the glFTPD parsers and command builders; those every daemon needs are
+// replytext's.
 namespace sitekeep::gltext {
 
-// The lines of a reply, each without its LF (and a CR before it). A last line without LF counts too.
-std::vector<std::string_view> Lines(std::string_view text);
+using replytext::AllDigits;
+using replytext::Lines;
+using replytext::TrimBlanks;
+using replytext::WithoutChars;
+using replytext::Words;
 
 // A reply line without its "200-"/"200 " code and the one blank after "200-" (glFTPD writes "200- ").
 std::string_view Body(std::string_view line);
@@ -27,21 +33,10 @@ inline std::string_view FirstWord(std::string_view text)
     return text.substr(start, end - start);
 }
 
-std::string_view TrimBlanks(std::string_view text);
-
 // Removes every occurrence of what from text.
 void EraseAll(std::string& text, std::string_view what);
 
-// Every character of text that is in chars removed.
-std::string WithoutChars(std::string_view text, std::string_view chars);
-
 // The value of the leading decimal digits (0 when there are none), saturating at INT64_MAX.
 int64_t LeadingNumber(std::string_view text);
-
-// True when text is one or more decimal digits and nothing else.
-bool AllDigits(std::string_view text);
-
-// Words separated by runs of blanks.
-std::vector<std::string> Words(std::string_view text);
 
 } // namespace sitekeep::gltext

@@ -1,13 +1,13 @@
 #include "daemons/glftpd/GLUserData.h"
 
-#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/SiteChannel.h"
 #include "daemons/glftpd/GLValues.h"
 #include "daemons/glftpd/UserReplyParser.h"
 #include "daemons/glftpd/UsersListingParser.h"
 
 namespace sitekeep {
 
-GLUserData::GLUserData(GLSiteChannel& channel, std::string userCommand, std::string usersCommand)
+GLUserData::GLUserData(SiteChannel& channel, std::string userCommand, std::string usersCommand)
     : m_channel(channel), m_userCommand(std::move(userCommand)), m_usersCommand(std::move(usersCommand))
 {
 }

@@ -9,7 +9,7 @@
 
 namespace sitekeep {
 
-class GLSiteChannel;
+class SiteChannel;
 
 // The users of the connected glFTPD site, shared by the glFTPD pages: the active and the deleted user
 // tables from the users listing, the record of the last user queried, and the table changes of the
@@ -18,7 +18,7 @@ class GLUserData
 {
 public:
     // userCommand and usersCommand are the "usercommand" and "userscommand" settings.
-    GLUserData(GLSiteChannel& channel, std::string userCommand, std::string usersCommand);
+    GLUserData(SiteChannel& channel, std::string userCommand, std::string usersCommand);
 
     // Queries one user (unrecorded, unseen) and refreshes the details of the user's active row.
     // Nothing for an empty name or a reply without the record (unknown user, error, no connection);
@@ -51,7 +51,7 @@ public:
 private:
     std::optional<GLUserRecord> Query(const std::string& name, int& row);
 
-    GLSiteChannel& m_channel;
+    SiteChannel& m_channel;
     std::string m_userCommand;
     std::string m_usersCommand;
     GLUserRecord m_current;

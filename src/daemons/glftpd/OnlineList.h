@@ -1,18 +1,13 @@
 #pragma once
 
+#include "daemons/OnlineUser.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sitekeep {
-
-struct OnlineUser
-{
-    std::string pid;
-    std::string user;
-    bool operator==(const OnlineUser&) const = default;
-};
 
 // The sessions of the "SITE SWHO" table: for each row "| pid | user | ident@host | ...", the first word
 // of its first two cells. Header, rule and footer lines (whose first cell is no number) are skipped.

@@ -1,7 +1,7 @@
 #include "ui/glftpd/AddUserDialog.h"
 
+#include "daemons/SiteChannel.h"
 #include "daemons/glftpd/GLGroupData.h"
-#include "daemons/glftpd/GLSiteChannel.h"
 #include "daemons/glftpd/UserCommands.h"
 #include "toolkit/ByteEdit.h"
 #include "toolkit/ByteText.h"

@@ -25,7 +25,7 @@ public:
     // user the server added, or empty when none was.
     std::string Run();
     // What became of the last GADDUSER sent (nothing sent: total 0).
-    const sitekeep::GLRunResult& LastResult() const { return m_result; }
+    const sitekeep::RunResult& LastResult() const { return m_result; }
 
     void accept() override;
 
@@ -33,5 +33,5 @@ private:
     std::unique_ptr<Ui::AddUserDialog> m_ui;
     const GLPageData& m_data;
     std::string m_added;
-    sitekeep::GLRunResult m_result;
+    sitekeep::RunResult m_result;
 };

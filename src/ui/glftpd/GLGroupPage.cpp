@@ -1,7 +1,7 @@
 #include "ui/glftpd/GLGroupPage.h"
 
+#include "daemons/SiteChannel.h"
 #include "daemons/glftpd/GLGroupData.h"
-#include "daemons/glftpd/GLSiteChannel.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "daemons/glftpd/GLValues.h"
 #include "store/AppSettings.h"
@@ -186,7 +186,7 @@ void GLGroupPage::ShowGroup()
     ByteEdit::Show(m_ui->infoDescriptionEdit, m_shownDescription);
 }
 
-GLRunResult GLGroupPage::Run(const GLCommandPlan& plan)
+RunResult GLGroupPage::Run(const GLCommandPlan& plan)
 {
     return m_progress->Run(
         [&](const GLCommandRunner::Progress& progress) { return m_data.runner.Run(plan, progress); });
@@ -203,7 +203,7 @@ bool GLGroupPage::NoSelection(const std::vector<std::string>& groups)
 void GLGroupPage::AddGroup()
 {
     const std::string name = ByteEdit::Read(m_ui->addNameEdit);
-    const GLRunResult result = Run(GroupCommands::Add(name, ByteEdit::Read(m_ui->addDescriptionEdit)));
+    const RunResult result = Run(GroupCommands::Add(name, ByteEdit::Read(m_ui->addDescriptionEdit)));
     if (result.sent == 0)
         return;
     if (m_data.groups.FindGroup(name) < 0) {
@@ -242,7 +242,7 @@ void GLGroupPage::DeleteGroups()
 bool GLGroupPage::DeleteMembers(const std::string& group, bool purge)
 {
     // The group's listing names its members; its reply is shown like every other command's.
-    const GLRunResult listed = Run(PlainPlan({GroupCommands::MembersListing(m_settings.userscommand, group)}));
+    const RunResult listed = Run(PlainPlan({GroupCommands::MembersListing(m_settings.userscommand, group)}));
     if (listed.stopped || listed.connectionLost)
         return false;
     GLCommandPlan plan =
@@ -255,7 +255,7 @@ bool GLGroupPage::DeleteMembers(const std::string& group, bool purge)
         else if (!plan.Refused())
             plan.notice = remove.refusal;
     }
-    const GLRunResult result = Run(plan);
+    const RunResult result = Run(plan);
     if (!plan.notice.empty() && result.AllAccepted())
         m_progress->ShowText(m_progress->Text() + QStringLiteral(" ") + ByteText::Decode(plan.notice));
     return !result.stopped && !result.connectionLost;
@@ -342,7 +342,7 @@ void GLGroupPage::Change()
                                             "nothing was sent."));
         return;
     }
-    const GLRunResult result = Run(plan);
+    const RunResult result = Run(plan);
     if (result.sent == 0)
         return;
     // A rename the server refused leaves the old name in the store.

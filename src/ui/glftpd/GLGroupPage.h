@@ -61,7 +61,7 @@ private:
     sitekeep::GLGroupForm ReadOptions() const;
     // The user tables read again (a group change moves users), then the list.
     void ReloadUsers(const std::vector<std::string>& select);
-    sitekeep::GLRunResult Run(const sitekeep::GLCommandPlan& plan);
+    sitekeep::RunResult Run(const sitekeep::GLCommandPlan& plan);
     bool NoSelection(const std::vector<std::string>& groups);
 
     std::unique_ptr<Ui::GLGroupPage> m_ui;

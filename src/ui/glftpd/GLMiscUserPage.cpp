@@ -221,7 +221,7 @@ void GLMiscUserPage::FillListCombos()
     FillCombo(m_ui->purgeCombo, purgeable);
 }
 
-GLRunResult GLMiscUserPage::Run(const GLCommandPlan& plan)
+RunResult GLMiscUserPage::Run(const GLCommandPlan& plan)
 {
     return m_progress->Run(
         [&](const GLCommandRunner::Progress& progress) { return m_data.runner.Run(plan, progress); });
@@ -234,7 +234,7 @@ void GLMiscUserPage::ForSelected(const std::function<GLCommandPlan(const std::ve
         m_progress->ShowText(QStringLiteral("No user selected: select one or more users in the list."));
         return;
     }
-    const GLRunResult result = Run(build(names));
+    const RunResult result = Run(build(names));
     if (result.accepted > 0)
         Fill(names);
 }
@@ -283,7 +283,7 @@ void GLMiscUserPage::DeleteUsers()
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return;
-    const GLRunResult result = Run(UserCommands::Delete(names, answer == QMessageBox::Yes));
+    const RunResult result = Run(UserCommands::Delete(names, answer == QMessageBox::Yes));
     if (result.accepted > 0)
         AfterUserMove({});
 }

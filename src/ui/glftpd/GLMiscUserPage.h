@@ -61,7 +61,7 @@ private:
     // Users moved between the active and the deleted table: the list (with select selected), the
     // combos, and the groups' member counts read again.
     void AfterUserMove(const std::vector<std::string>& select);
-    sitekeep::GLRunResult Run(const sitekeep::GLCommandPlan& plan);
+    sitekeep::RunResult Run(const sitekeep::GLCommandPlan& plan);
     std::string NameAt(int row) const;
 
     std::unique_ptr<Ui::GLMiscUserPage> m_ui;

@@ -8,8 +8,8 @@ class WaitObserver;
 namespace sitekeep {
 class GLCommandRunner;
 class GLGroupData;
-class GLSiteChannel;
 class GLUserData;
+class SiteChannel;
 } // namespace sitekeep
 
 // What the glFTPD pages share: the users and groups of the connected site, the runner that sends a
@@ -17,7 +17,7 @@ class GLUserData;
 // users, and the wait observer for long fetches (may be null). The page set owns them.
 struct GLPageData
 {
-    sitekeep::GLSiteChannel& channel;
+    sitekeep::SiteChannel& channel;
     sitekeep::GLUserData& users;
     sitekeep::GLGroupData& groups;
     sitekeep::GLCommandRunner& runner;

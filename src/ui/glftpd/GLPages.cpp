@@ -1,6 +1,6 @@
 #include "ui/glftpd/GLPages.h"
 
-#include "daemons/glftpd/FtpSiteChannel.h"
+#include "daemons/FtpSiteChannel.h"
 #include "daemons/glftpd/GLCommandRunner.h"
 #include "daemons/glftpd/GLGroupData.h"
 #include "daemons/glftpd/GLUserData.h"

@@ -1,6 +1,6 @@
 #include "ui/glftpd/GLUserPage.h"
 
-#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/SiteChannel.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "daemons/glftpd/UserChange.h"
 #include "daemons/glftpd/UserCommands.h"
@@ -132,7 +132,7 @@ void GLUserPage::ShowUser(const std::string& name)
     m_form->Show(m_record, m_data.groups);
 }
 
-GLRunResult GLUserPage::Run(const GLCommandPlan& plan)
+RunResult GLUserPage::Run(const GLCommandPlan& plan)
 {
     return m_progress->Run(
         [&](const GLCommandRunner::Progress& progress) { return m_data.runner.Run(plan, progress); });
@@ -141,7 +141,7 @@ GLRunResult GLUserPage::Run(const GLCommandPlan& plan)
 void GLUserPage::Change()
 {
     const GLCommandPlan plan = BuildUserChange(m_record, m_form->Read());
-    const GLRunResult result = Run(plan);
+    const RunResult result = Run(plan);
     m_form->ClearPassword();
     if (result.sent == 0)
         return;
@@ -186,7 +186,7 @@ void GLUserPage::DeleteUser()
     const std::string name = SelectedUser();
     if (name.empty())
         return;
-    const GLRunResult result = Run(UserCommands::Delete({name}, false));
+    const RunResult result = Run(UserCommands::Delete({name}, false));
     if (result.accepted == 0)
         return;
     // The deleted user leaves the list and the form; nothing is selected, so a second Delete does

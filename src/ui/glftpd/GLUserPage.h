@@ -50,7 +50,7 @@ private:
     void DeleteUser();
     // The list after the table changed, with name selected (when it is still there).
     void FillList(const std::string& name);
-    sitekeep::GLRunResult Run(const sitekeep::GLCommandPlan& plan);
+    sitekeep::RunResult Run(const sitekeep::GLCommandPlan& plan);
     std::string NameAt(int row) const;
 
     std::unique_ptr<Ui::GLUserPage> m_ui;

@@ -4,17 +4,17 @@
 
 namespace sitekeep {
 
-// What the glFTPD data objects need of the control connection: one SITE command at a time with its
+// What a daemon's data objects need of the control connection: one SITE command at a time with its
 // whole reply. The program's adapter sends through the control connection, which puts "SITE " in
 // front; tests script the replies.
-class GLSiteChannel
+class SiteChannel
 {
 public:
-    virtual ~GLSiteChannel() = default;
+    virtual ~SiteChannel() = default;
 
     virtual bool Connected() const = 0;
     // Sends command (without "SITE ") and waits for the whole reply; true for a 2xx reply. shown: the
-    // command and its reply go to the reply pane and the recorder, as the pages' own commands do;
+    // command and its reply go to the console pane and the recorder, as the pages' own commands do;
     // otherwise it is an internal query that nobody sees.
     virtual bool Send(const std::string& command, bool shown) = 0;
     // The whole reply to the last command, every line followed by one LF; empty when none came (the

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "daemons/glftpd/GLSiteChannel.h"
+#include "daemons/SiteChannel.h"
 
 class FtpControl;
 
 namespace sitekeep {
 
-// The glFTPD data objects' channel over the program's control connection: shown commands go through
-// SendSiteCommand (echoed in the console pane, handed to the recorder), queries through
+// The data objects' channel over the program's control connection: shown commands go through
+// SendSiteCommand (echoed in the console pane only, handed to the recorder), queries through
 // SendSiteCommandUnrecorded with nothing shown.
-class FtpSiteChannel : public GLSiteChannel
+class FtpSiteChannel : public SiteChannel
 {
 public:
     explicit FtpSiteChannel(FtpControl& ftp) : m_ftp(ftp) {}

@@ -1,4 +1,4 @@
-#include "daemons/glftpd/FtpSiteChannel.h"
+#include "daemons/FtpSiteChannel.h"
 
 #include "net/CommandText.h"
 #include "net/FtpControl.h"

@@ -1,0 +1,224 @@
+#include "gui/support/Captions.h"
+#include "gui/support/Labels.h"
+#include "gui/support/SimulatedSite.h"
+#include "gui/support/Widgets.h"
+#include "toolkit/MessageBox.h"
+#include "ui/MainWindow.h"
+#include "ui/PageTabs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+QStringList Items(QWidget* page, const char* combo)
+{
+    auto* box = Child<QComboBox>(page, combo);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+} // namespace
+
+class TestRaidenPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_site = std::make_unique<SimulatedSite>(QStringLiteral("raidenftpd"), "RaidenFTPD");
+        QVERIFY2(m_site->Start(), qPrintable(m_site->Error()));
+        m_users = m_site->Window().findChild<QWidget*>(QStringLiteral("raidenUserPage"));
+        m_sitePage = m_site->Window().findChild<QWidget*>(QStringLiteral("raidenSitePage"));
+        QVERIFY(m_users && m_sitePage);
+    }
+    void cleanup() { m_site.reset(); }
+
+    void connectingShowsThePagesWithTheirLists()
+    {
+        QCOMPARE(m_site->TabTitles().mid(0, 2),
+                 (QStringList{QStringLiteral("User functions"), QStringLiteral("Site functions")}));
+        auto* users = Child<QTreeView>(m_users, "userList");
+        QCOMPARE(ColumnTexts(users).size(), 9);
+        QCOMPARE(users->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Total: 9"));
+        QCOMPARE(users->model()->data(FindRow(users, QStringLiteral("alice")).siblingAtColumn(1)).toString(),
+                 QStringLiteral("friends,users"));
+        // The groups of the users, then the fixed names of the setting that no user is in.
+        const QStringList groups = ColumnTexts(Child<QTreeView>(m_users, "groupList"));
+        QVERIFY2(groups.contains(QStringLiteral("users")) && groups.contains(QStringLiteral("nukers")),
+                 qPrintable(groups.join(QLatin1Char(','))));
+        QCOMPARE(groups.count(QStringLiteral("users")), 1);
+        QCOMPARE(UnlabelledControls(m_users), QStringList{});
+        QCOMPARE(UnlabelledControls(m_sitePage), QStringList{});
+        // At the window's first size every caption of both pages can be read whole.
+        QCOMPARE(CutCaptions(m_users), QStringList{});
+        m_site->Window().Pages()->SelectPage(1);
+        QCOMPARE(CutCaptions(m_sitePage), QStringList{});
+    }
+
+    void aUserIsShownAndChangeSendsExactlyWhatChanged()
+    {
+        QVERIFY(SelectRow(Child<QTreeView>(m_users, "userList"), QStringLiteral("bob")));
+        QCOMPARE(m_site->NewCommands(),
+                 (QStringList{QStringLiteral("SITE SYNC M2D"), QStringLiteral("SITE USER bob")}));
+        QCOMPARE(EditText(m_users, "userEdit"), QStringLiteral("bob"));
+        QCOMPARE(Child<QComboBox>(m_users, "classCombo")->currentText(), QStringLiteral("normal"));
+        QCOMPARE(EditText(m_users, "ratioEdit"), QStringLiteral("3"));
+        QCOMPARE(EditText(m_users, "commentEdit"), QStringLiteral("Uploads daily"));
+        QCOMPARE(EditText(m_users, "ulSpeedEdit"), QStringLiteral("250 kb/s"));
+        QVERIFY(Child<QCheckBox>(m_users, "enabledCheckBox")->isChecked());
+        QCOMPARE(Items(m_users, "userAllowedCombo"), QStringList{QStringLiteral("*@10.148.214.*")});
+        QCOMPARE(Items(m_users, "siteDeniedCombo"),
+                 (QStringList{QStringLiteral("*@6.6.6.*"), QStringLiteral("*@evil.example.com")}));
+
+        ClickButton(m_users, "changeButton"); // nothing changed: nothing sent
+        QCOMPARE(m_site->NewCommands(), QStringList{});
+
+        Child<QComboBox>(m_users, "classCombo")->setCurrentText(QStringLiteral("super"));
+        SetEditText(m_users, "ratioEdit", QStringLiteral("0"));
+        Child<QCheckBox>(m_users, "enabledCheckBox")->setChecked(false);
+        SetEditText(m_users, "yearEdit", QStringLiteral("2030"));
+        SetEditText(m_users, "monthEdit", QStringLiteral("1"));
+        SetEditText(m_users, "dayEdit", QStringLiteral("31"));
+        SetEditText(m_users, "loginsEdit", QStringLiteral("4"));
+        SetEditText(m_users, "passwordEdit", QStringLiteral("n3w"));
+        // As a keyboard user presses it: the focus stays on the button once the commands are sent.
+        QVERIFY(QTest::qWaitForWindowActive(&m_site->Window()));
+        auto* change = Child<QPushButton>(m_users, "changeButton");
+        change->setFocus();
+        QTest::keyClick(change, Qt::Key_Space);
+        QCOMPARE(m_site->NewCommands(),
+                 (QStringList{QStringLiteral("SITE CHLVL bob 1"), QStringLiteral("SITE CHRATIO bob 0"),
+                              QStringLiteral("SITE DISABLE bob"), QStringLiteral("SITE EXPIRE bob 2030/1/31"),
+                              QStringLiteral("SITE CHLOGIN bob 4"), QStringLiteral("SITE CHPASS bob ********")}));
+        QCOMPARE(Child<QLabel>(m_users, "progressLabel")->text(), QStringLiteral("6 of 6 commands accepted."));
+        QCOMPARE(EditText(m_users, "passwordEdit"), QString());
+        QCOMPARE(QApplication::focusWidget(), change);
+
+        // The shown account learnt what the server accepted: the same form sends nothing again.
+        ClickButton(m_users, "changeButton");
+        QCOMPARE(m_site->NewCommands(), QStringList{});
+
+        // Only part of a date: no EXPIRE; a ratio that is no number: refused before anything is sent.
+        SetEditText(m_users, "yearEdit", QStringLiteral("2031"));
+        SetEditText(m_users, "ratioEdit", QStringLiteral("1:3"));
+        ClickButton(m_users, "changeButton");
+        QCOMPARE(m_site->NewCommands(), QStringList{});
+        QVERIFY(MessageBox::lastShown().text.contains(QStringLiteral("Ratio")));
+    }
+
+    void groupsMasksAndCredits()
+    {
+        auto* users = Child<QTreeView>(m_users, "userList");
+        auto* groups = Child<QTreeView>(m_users, "groupList");
+        QVERIFY(SelectRow(users, QStringLiteral("bob")));
+        m_site->NewCommands();
+
+        SetEditText(m_users, "newGroupEdit", QStringLiteral("newbies"));
+        ClickButton(m_users, "changeGroupsButton");
+        QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE CHGRP bob newbies"));
+        QCOMPARE(users->model()->data(FindRow(users, QStringLiteral("bob")).siblingAtColumn(1)).toString(),
+                 QStringLiteral("newbies"));
+        QVERIFY(FindRow(groups, QStringLiteral("newbies")).isValid());
+
+        QVERIFY(SelectRow(groups, QStringLiteral("friends")));
+        ClickButton(m_users, "appendGroupsButton");
+        QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE CHGRP bob newbies,friends"));
+
+        QVERIFY(SelectRow(groups, QStringLiteral("newbies")));
+        QVERIFY(SelectRow(groups, QStringLiteral("couriers"), true)); // bob is not in it: no DELGRP
+        ClickButton(m_users, "deleteGroupButton");
+        QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE DELGRP bob newbies"));
+
+        SetEditText(m_users, "addIpEdit", QStringLiteral("*@9.9.9.*"));
+        ClickButton(m_users, "addIpButton");
+        QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE ADDIP bob *@9.9.9.*")});
+        QCOMPARE(Items(m_users, "userAllowedCombo"),
+                 (QStringList{QStringLiteral("*@10.148.214.*"), QStringLiteral("*@9.9.9.*")}));
+        QCOMPARE(EditText(m_users, "addIpEdit"), QString());
+
+        Child<QComboBox>(m_users, "userAllowedCombo")->setCurrentIndex(0);
+        ClickButton(m_users, "deleteUserIpsButton");
+        QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE DELIP bob *@10.148.214.*")});
+        QCOMPARE(Items(m_users, "userAllowedCombo"), QStringList{QStringLiteral("*@9.9.9.*")});
+
+        const qint64 credits = EditText(m_users, "creditsEdit").toLongLong();
+        SetEditText(m_users, "creditAmountEdit", QStringLiteral("100"));
+        ClickButton(m_users, "giveCreditsButton");
+        QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE GIVE bob 100"));
+        QCOMPARE(EditText(m_users, "creditsEdit").toLongLong(), credits + 100);
+
+        // A rejected command changes nothing that is shown.
+        SetEditText(m_users, "creditAmountEdit", QStringLiteral("99999999"));
+        ClickButton(m_users, "takeCreditsButton");
+        QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE TAKE bob 99999999")});
+        QCOMPARE(EditText(m_users, "creditsEdit").toLongLong(), credits + 100);
+        QVERIFY(Child<QLabel>(m_users, "progressLabel")->text().contains(QStringLiteral("Rejected")));
+    }
+
+    void deleteAsksAndRemovesTheUser()
+    {
+        auto* users = Child<QTreeView>(m_users, "userList");
+        QVERIFY(SelectRow(users, QStringLiteral("carol")));
+        m_site->NewCommands();
+        MessageBox::setNextAnswer(QMessageBox::No);
+        ClickButton(m_users, "deleteUserButton");
+        QCOMPARE(m_site->NewCommands(), QStringList{});
+
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        ClickButton(m_users, "deleteUserButton");
+        QCOMPARE(m_site->NewCommands().first(), QStringLiteral("SITE DELUSER carol"));
+        QVERIFY(!FindRow(users, QStringLiteral("carol")).isValid());
+        QCOMPARE(users->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Total: 8"));
+        QCOMPARE(EditText(m_users, "userEdit"), QString());
+    }
+
+    void siteButtonsAndTheOnlineList()
+    {
+        ClickButton(m_sitePage, "dupeButton"); // nothing typed: nothing sent
+        SetEditText(m_sitePage, "pathEdit", QStringLiteral("Some.Release-GRP"));
+        ClickButton(m_sitePage, "dupeButton");
+        ClickButton(m_sitePage, "utopButton");
+        ClickButton(m_sitePage, "uchangesClearButton");
+        SetEditText(m_sitePage, "entriesEdit", QStringLiteral("5"));
+        ClickButton(m_sitePage, "newButton");
+        QCOMPARE(m_site->NewCommands(),
+                 (QStringList{QStringLiteral("SITE DUPE Some.Release-GRP"), QStringLiteral("SITE UTOP"),
+                              QStringLiteral("SITE UCHANGES CLEAR"), QStringLiteral("SITE NEW 5")}));
+
+        m_site->Window().findChild<QTabWidget*>(QStringLiteral("pageTabs"))->setCurrentIndex(1);
+        auto* groupCombo = Child<QComboBox>(m_sitePage, "groupCombo");
+        QVERIFY(groupCombo->count() > 0);
+        groupCombo->setCurrentText(QStringLiteral("friends"));
+        ClickButton(m_sitePage, "alltimeGroupUlButton");
+        QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE GROUPUL friends")});
+
+        ClickButton(m_sitePage, "getInfoButton");
+        auto* online = Child<QTreeView>(m_sitePage, "onlineList");
+        QCOMPARE(ColumnTexts(online), (QStringList{QStringLiteral("bob"), QStringLiteral("alice"),
+                                                   QStringLiteral("erin"), QStringLiteral("demo")}));
+        m_site->NewCommands();
+        QVERIFY(SelectRow(online, QStringLiteral("bob")));
+        QVERIFY(SelectRow(online, QStringLiteral("alice"), true));
+        QVERIFY(SelectRow(online, QStringLiteral("erin"), true));
+        ClickButton(m_sitePage, "kickUserButton");
+        QCOMPARE(m_site->NewCommands(), (QStringList{QStringLiteral("SITE KICK bob"), QStringLiteral("SITE KICK alice"),
+                                                     QStringLiteral("SITE KICK erin")}));
+    }
+
+private:
+    std::unique_ptr<SimulatedSite> m_site;
+    QWidget* m_users = nullptr;
+    QWidget* m_sitePage = nullptr;
+};
+
+QTEST_MAIN(TestRaidenPages)
+#include "tst_RaidenPages.moc"
