@@ -349,3 +349,24 @@ TEST(GLGroupCommands, DeleteUsersOfAGroup)
     EXPECT_EQ(ShownTexts(purge), (Texts{"DELUSER a", "PURGE a", "DELUSER b", "PURGE b"}));
     EXPECT_EQ(purge.commands[0].countDelta, 0) << "the group goes next; its count stays";
 }
+
+TEST(GLCommandPlans, SeveralGroupsMakeOneRun)
+{
+    GLGroupForm form;
+    form.credits = "500";
+    GLCommandPlan plan = PlainPlan({"GINFO a"});
+    for (const char* group : {"couriers", "*STAFF"}) {
+        form.oldName = form.newName = group;
+        AppendPlan(plan, GroupCommands::Change(form));
+    }
+    EXPECT_EQ(ShownTexts(plan), (Texts{"GINFO a", "CHANGE =couriers credits 512000", "CHANGE =STAFF credits 512000"}));
+
+    // One unfit group refuses the whole run, and its refusal is the one kept.
+    form.oldName = form.newName = "friends";
+    form.credits = "lots";
+    AppendPlan(plan, GroupCommands::Change(form));
+    EXPECT_TRUE(plan.Refused());
+    EXPECT_NE(plan.refusal.find("lots"), std::string::npos);
+    AppendPlan(plan, GroupCommands::Delete("*VIP"));
+    EXPECT_NE(plan.refusal.find("lots"), std::string::npos);
+}

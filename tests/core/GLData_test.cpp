@@ -67,6 +67,7 @@ TEST_F(GLData, TablesComeFromBothListings)
     EXPECT_EQ(users.DeletedUsers().Count(), 2);
     EXPECT_EQ(groups.GroupCount(), 6);
     EXPECT_EQ(groups.PrivateGroupCount(), 2);
+    EXPECT_EQ(groups.PrivateGroupNames(), (std::vector<std::string>{"*STAFF", "*VIP"}));
 
     channel.replies["USERS"] = "500 no\n";
     EXPECT_FALSE(users.LoadUserTables());

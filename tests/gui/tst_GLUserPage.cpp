@@ -106,10 +106,6 @@ private slots:
                               QStringLiteral("Extended Userlist"), QStringLiteral("Command Recorder")}));
         QTabWidget* tabs = Window().Layout()->PageTabs();
         QCOMPARE(tabs->currentWidget(), m_page);
-        // A page that is not built yet says so instead of showing a blank area.
-        tabs->setCurrentIndex(2);
-        QVERIFY(Child<QLabel>(tabs->currentWidget(), "pendingLabel")->text().contains(QStringLiteral("not built")));
-        tabs->setCurrentIndex(0);
 
         QCOMPARE(ColumnTexts(m_list).size(), 9);
         QCOMPARE(m_list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Total: 9"));

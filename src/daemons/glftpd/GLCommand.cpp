@@ -1,5 +1,7 @@
 #include "daemons/glftpd/GLCommand.h"
 
+#include <iterator>
+
 namespace sitekeep {
 
 GLCommand PlainCommand(std::string text)
@@ -8,6 +10,24 @@ GLCommand PlainCommand(std::string text)
     command.shown = text;
     command.text = std::move(text);
     return command;
+}
+
+GLCommandPlan PlainPlan(const std::vector<std::string>& texts)
+{
+    GLCommandPlan plan;
+    for (const std::string& text : texts)
+        plan.commands.push_back(PlainCommand(text));
+    return plan;
+}
+
+void AppendPlan(GLCommandPlan& into, GLCommandPlan from)
+{
+    if (into.refusal.empty())
+        into.refusal = std::move(from.refusal);
+    if (into.notice.empty())
+        into.notice = std::move(from.notice);
+    into.commands.insert(into.commands.end(), std::make_move_iterator(from.commands.begin()),
+                         std::make_move_iterator(from.commands.end()));
 }
 
 } // namespace sitekeep

@@ -54,7 +54,14 @@ struct GLCommandPlan
     bool Refused() const { return !refusal.empty(); }
 };
 
+// The commands of from after those of into, as one plan for one run (several groups changed at once).
+// A refusal of either refuses the whole, keeping the first refusal; so is the first notice kept.
+void AppendPlan(GLCommandPlan& into, GLCommandPlan from);
+
 // A command without effect, shown as it is.
 GLCommand PlainCommand(std::string text);
+
+// Commands without effect, one for each text (queries and listings whose replies are only shown).
+GLCommandPlan PlainPlan(const std::vector<std::string>& texts);
 
 } // namespace sitekeep

@@ -57,6 +57,15 @@ std::vector<std::string> GLGroupData::GroupNames() const
     return names;
 }
 
+std::vector<std::string> GLGroupData::PrivateGroupNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_privateGroups.size());
+    for (const PrivateGroupRow& group : m_privateGroups)
+        names.push_back(group.name);
+    return names;
+}
+
 void GLGroupData::AdjustMemberCount(const std::string& name, int delta)
 {
     const int index = FindGroup(name);

@@ -31,6 +31,8 @@ public:
     int FindPrivateGroup(const std::string& name) const;
     // The names of all groups, in listing order.
     std::vector<std::string> GroupNames() const;
+    // The names of the private groups (each with its "*"), in listing order.
+    std::vector<std::string> PrivateGroupNames() const;
 
     // Adds delta to the member count of the named group (kept as decimal text).
     void AdjustMemberCount(const std::string& name, int delta);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class UserTableModel;
 class WaitObserver;
 
@@ -21,4 +23,7 @@ struct GLPageData
     sitekeep::GLCommandRunner& runner;
     UserTableModel& userModel;
     WaitObserver* waitObserver = nullptr;
+    // Reads the groups (and what the site page shows of them) again and refills the pages that show
+    // them, after users came or went.
+    std::function<void()> reloadGroups;
 };

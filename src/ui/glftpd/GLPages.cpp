@@ -7,8 +7,9 @@
 #include "store/AppSettings.h"
 #include "ui/ConnectionManager.h"
 #include "ui/PageTabs.h"
-#include "ui/PendingPage.h"
 #include "ui/glftpd/GLExtUserListDialog.h"
+#include "ui/glftpd/GLGroupPage.h"
+#include "ui/glftpd/GLMiscUserPage.h"
 #include "ui/glftpd/GLSitePage.h"
 #include "ui/glftpd/GLUserPage.h"
 #include "ui/glftpd/UserTableModel.h"
@@ -24,16 +25,20 @@ GLPages::GLPages(FtpControl& ftp, AppSettings& settings, PageTabs& tabs, Connect
       m_userModel(new UserTableModel(*m_users, this))
 {
     m_data = std::make_unique<GLPageData>(
-        GLPageData{*m_channel, *m_users, *m_groups, *m_runner, *m_userModel, waitObserver});
+        GLPageData{*m_channel, *m_users, *m_groups, *m_runner, *m_userModel, waitObserver, [this] {
+                       RefreshLists(false, true, true);
+                       m_groupPage->FillPage(false, true);
+                   }});
     m_userPage = new GLUserPage(*m_data, settings);
+    m_miscUserPage = new GLMiscUserPage(*m_data, settings);
+    m_groupPage = new GLGroupPage(*m_data, settings);
     m_sitePage = new GLSitePage(*m_data, settings);
     m_extUserList = new GLExtUserListDialog(*m_data, settings, connections.ConnectedSite());
 
-    // The tabs in their order, before the command recorder (the last tab of every daemon); the pages
-    // that later work brings stand in as a line of text until then.
+    // The tabs in their order, before the command recorder (the last tab of every daemon).
     tabs.AddPage(Daemon::GlFtpd, QStringLiteral("User functions"), m_userPage);
-    for (const char* title : {"Misc User functions", "Group functions"})
-        tabs.AddPage(Daemon::GlFtpd, QString::fromLatin1(title), new PendingPage(QString::fromLatin1(title)));
+    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Misc User functions"), m_miscUserPage);
+    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Group functions"), m_groupPage);
     tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Site functions"), m_sitePage);
     tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Extended Userlist"), m_extUserList);
 
@@ -41,6 +46,8 @@ GLPages::GLPages(FtpControl& ftp, AppSettings& settings, PageTabs& tabs, Connect
         Daemon::GlFtpd, [this](bool users, bool groups, bool credits) { return RefreshLists(users, groups, credits); });
     connect(&connections, &ConnectionManager::disconnected, this, &GLPages::Forget);
     consoleHooks.selectedUser = [this] { return m_userPage->SelectedUser(); };
+    consoleHooks.selectedMiscUser = [this] { return m_miscUserPage->SelectedUser(); };
+    consoleHooks.selectedGroup = [this] { return m_groupPage->SelectedGroup(); };
 }
 
 GLPages::~GLPages() = default;
@@ -65,6 +72,8 @@ void GLPages::Forget()
     m_groups->Clear();
     m_userModel->Reload();
     m_userPage->Forget();
+    m_miscUserPage->Forget();
+    m_groupPage->Forget();
     m_sitePage->Forget();
     m_extUserList->Forget();
 }

@@ -9,6 +9,8 @@
 struct AppSettings;
 class ConnectionManager;
 class FtpControl;
+class GLGroupPage;
+class GLMiscUserPage;
 class GLExtUserListDialog;
 class GLSitePage;
 class GLUserPage;
@@ -35,6 +37,8 @@ public:
 
     const GLPageData& Data() const { return *m_data; }
     GLUserPage* UserPage() const { return m_userPage; }
+    GLMiscUserPage* MiscUserPage() const { return m_miscUserPage; }
+    GLGroupPage* GroupPage() const { return m_groupPage; }
     GLSitePage* SitePage() const { return m_sitePage; }
     GLExtUserListDialog* ExtUserList() const { return m_extUserList; }
 
@@ -50,6 +54,8 @@ private:
     UserTableModel* m_userModel;
     std::unique_ptr<GLPageData> m_data;
     GLUserPage* m_userPage;
+    GLMiscUserPage* m_miscUserPage;
+    GLGroupPage* m_groupPage = nullptr;
     GLSitePage* m_sitePage;
     GLExtUserListDialog* m_extUserList;
 };

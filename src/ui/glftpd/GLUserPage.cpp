@@ -45,6 +45,11 @@ GLUserPage::~GLUserPage() = default;
 
 void GLUserPage::Wire()
 {
+    // Another page may reload the shared list model: the user in the form stays selected.
+    connect(&m_data.userModel, &QAbstractItemModel::modelReset, this, [this] {
+        const int row = m_shownUser.empty() ? -1 : m_data.users.ActiveUsers().Find(m_shownUser);
+        m_list->SelectRows(row >= 0 ? std::vector<int>{row} : std::vector<int>{}, row);
+    });
     connect(m_list, &TableBinding::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             ShowUser(NameAt(row));

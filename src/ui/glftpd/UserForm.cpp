@@ -4,11 +4,9 @@
 #include "daemons/glftpd/GLText.h"
 #include "toolkit/ByteEdit.h"
 #include "toolkit/ListPair.h"
+#include "ui/glftpd/FlagBoxes.h"
 #include "ui_GLUserPage.h"
 
-#include <QCheckBox>
-
-using sitekeep::GLFlags;
 using sitekeep::GLUserRecord;
 
 namespace {
@@ -21,14 +19,6 @@ std::string JoinWords(const std::vector<std::string>& words)
     for (const std::string& word : words)
         joined += (joined.empty() ? "" : " ") + word;
     return joined;
-}
-
-std::vector<std::string> PrivateGroupNames(const sitekeep::GLGroupData& groups)
-{
-    std::vector<std::string> names;
-    for (const sitekeep::PrivateGroupRow& group : groups.PrivateGroups())
-        names.push_back(group.name);
-    return names;
 }
 
 } // namespace
@@ -69,30 +59,22 @@ UserForm::UserForm(Ui::GLUserPage& ui, QWidget* page)
     };
     m_ipEdits = {ui.ip0Edit, ui.ip1Edit, ui.ip2Edit, ui.ip3Edit, ui.ip4Edit,
                  ui.ip5Edit, ui.ip6Edit, ui.ip7Edit, ui.ip8Edit, ui.ip9Edit};
-    MakeFlagBoxes(page);
+    m_flags = std::make_unique<FlagBoxes>(page, m_ui.flagsGrid, kFlagColumns, QStringLiteral("flag"),
+                                          m_ui.currentLoginsEdit, m_ui.customFlagsEdit);
 }
 
-void UserForm::MakeFlagBoxes(QWidget* page)
+UserForm::~UserForm() = default;
+
+QCheckBox* UserForm::FlagBox(int index) const
 {
-    // The boxes come from the flag table, so captions and flag characters have one source.
-    QWidget* previous = m_ui.currentLoginsEdit;
-    for (int i = 0; i < GLFlags::kCount; ++i) {
-        const sitekeep::GLFlag& flag = GLFlags::All()[static_cast<size_t>(i)];
-        auto* box = new QCheckBox(QString::fromLatin1(flag.caption), page);
-        box->setObjectName(QStringLiteral("flag%1CheckBox").arg(QLatin1Char(flag.flag)));
-        m_ui.flagsGrid->addWidget(box, i / kFlagColumns, i % kFlagColumns);
-        QWidget::setTabOrder(previous, box);
-        previous = box;
-        m_flagBoxes[static_cast<size_t>(i)] = box;
-    }
-    QWidget::setTabOrder(previous, m_ui.customFlagsEdit);
+    return m_flags->Box(index);
 }
 
 void UserForm::Show(const GLUserRecord& record, const sitekeep::GLGroupData& groups)
 {
     ShowFields(record);
     m_groups->SetEntries(groups.GroupNames(), sitekeep::gltext::Words(record.groups));
-    m_privateGroups->SetEntries(PrivateGroupNames(groups), sitekeep::gltext::Words(record.privateGroups));
+    m_privateGroups->SetEntries(groups.PrivateGroupNames(), sitekeep::gltext::Words(record.privateGroups));
 }
 
 void UserForm::ShowFields(const GLUserRecord& record)
@@ -102,13 +84,7 @@ void UserForm::ShowFields(const GLUserRecord& record)
     ClearPassword();
     for (size_t i = 0; i < m_ipEdits.size(); ++i)
         ByteEdit::Show(m_ipEdits[i], record.ip[i]);
-
-    std::array<bool, GLFlags::kCount> checked{};
-    std::string custom;
-    GLFlags::Split(record.flags, checked, custom);
-    for (size_t i = 0; i < checked.size(); ++i)
-        m_flagBoxes[i]->setChecked(checked[i]);
-    ByteEdit::Show(m_ui.customFlagsEdit, custom);
+    m_flags->Show(record.flags);
 }
 
 void UserForm::Clear()
@@ -130,10 +106,7 @@ GLUserRecord UserForm::Read() const
         record.*field.member = ByteEdit::Read(field.edit);
     for (size_t i = 0; i < m_ipEdits.size(); ++i)
         record.ip[i] = ByteEdit::Read(m_ipEdits[i]);
-    std::array<bool, GLFlags::kCount> checked{};
-    for (size_t i = 0; i < checked.size(); ++i)
-        checked[i] = m_flagBoxes[i]->isChecked();
-    record.flags = GLFlags::Join(checked, ByteEdit::Read(m_ui.customFlagsEdit));
+    record.flags = m_flags->Read();
     record.groups = JoinWords(m_groups->Right());
     record.privateGroups = JoinWords(m_privateGroups->Right());
     return record;

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "daemons/glftpd/GLFlags.h"
 #include "daemons/glftpd/GLUserRecord.h"
 
 #include <QObject>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+class FlagBoxes;
 class ListPair;
 class QCheckBox;
 class QLineEdit;
@@ -27,6 +28,7 @@ class UserForm : public QObject
 public:
     // Makes the flag check boxes in the form's flag grid.
     UserForm(Ui::GLUserPage& ui, QWidget* page);
+    ~UserForm() override;
 
     // Shows record; the group lists offer the groups of the store that the user is not in. The
     // password box is emptied.
@@ -37,7 +39,7 @@ public:
     // The form as a record, password and allotment section included.
     sitekeep::GLUserRecord Read() const;
 
-    QCheckBox* FlagBox(int index) const { return m_flagBoxes[static_cast<size_t>(index)]; }
+    QCheckBox* FlagBox(int index) const;
 
 private:
     struct Field
@@ -46,14 +48,13 @@ private:
         std::string sitekeep::GLUserRecord::*member;
     };
 
-    void MakeFlagBoxes(QWidget* page);
     // The edit boxes and the flags.
     void ShowFields(const sitekeep::GLUserRecord& record);
 
     Ui::GLUserPage& m_ui;
     std::vector<Field> m_fields;
     std::array<QLineEdit*, sitekeep::GLUserRecord::kIpSlots> m_ipEdits{};
-    std::array<QCheckBox*, sitekeep::GLFlags::kCount> m_flagBoxes{};
+    std::unique_ptr<FlagBoxes> m_flags;
     ListPair* m_groups;
     ListPair* m_privateGroups;
 };

@@ -63,20 +63,20 @@ QStringList SimulatedSite::TabTitles() const
     return titles;
 }
 
-QModelIndex FindRow(QTreeView* view, const QString& text)
+QModelIndex FindRow(QTreeView* view, const QString& text, int column)
 {
     const QAbstractItemModel* model = view->model();
     for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
+        const QModelIndex index = model->index(row, column);
         if (index.data().toString() == text)
             return index;
     }
     return {};
 }
 
-bool SelectRow(QTreeView* view, const QString& text, bool add)
+bool SelectRow(QTreeView* view, const QString& text, bool add, int column)
 {
-    const QModelIndex index = FindRow(view, text);
+    const QModelIndex index = FindRow(view, text, column);
     if (!index.isValid())
         return false;
     const auto flags =

@@ -44,10 +44,10 @@ private:
     QString m_error;
 };
 
-// The row of view whose first column reads text, or an invalid index.
-QModelIndex FindRow(QTreeView* view, const QString& text);
-// Makes the row whose first column reads text current and selected, as a click does; false when
-// there is none. With add, the row joins the selection instead.
-bool SelectRow(QTreeView* view, const QString& text, bool add = false);
+// The row of view whose column (the first unless told) reads text, or an invalid index.
+QModelIndex FindRow(QTreeView* view, const QString& text, int column = 0);
+// Makes the row whose column reads text current and selected, as a click does; false when there is
+// none. With add, the row joins the selection instead.
+bool SelectRow(QTreeView* view, const QString& text, bool add = false, int column = 0);
 // The texts of one column of view, in view order.
 QStringList ColumnTexts(QTreeView* view, int column = 0);
