@@ -22,7 +22,7 @@ UserTable Users(const std::vector<std::pair<std::string, std::string>>& nameAndC
         UserDetails d;
         d.loaded = true;
         d.privateGroup = "*VIP";
-        d.created = "2003-31-01";
+        d.created = "2003-01-31";
         d.lastSeen = "2026-05-23 15:00:21";
         d.comment = comment;
         d.totalLogins = "7";

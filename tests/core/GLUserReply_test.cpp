@@ -123,7 +123,15 @@ TEST(GLUserReply, NoCommentLineIsNoRecord)
 TEST(GLUserReply, DatesBecomeSortable)
 {
     const std::pair<const char*, const char*> created[] = {
-        {"01-31-03", "2003-31-01"}, {"12-05-99", "1999-05-12"}, {"06-15-10", "1910-15-06"}, {"0", "0"}, {"", ""},
+        // Year, month, day, so the text sorts as the date: a year 24 is 2024, not 1924.
+        {"01-31-03", "2003-01-31"},
+        {"12-05-99", "1999-12-05"},
+        {"06-15-10", "2010-06-15"},
+        {"03-11-24", "2024-03-11"},
+        {"12-31-68", "2068-12-31"},
+        {"01-01-69", "1969-01-01"},
+        {"0", "0"},
+        {"", ""},
     };
     for (const auto& [in, out] : created)
         EXPECT_EQ(SortableCreated(in), out) << in;
@@ -154,7 +162,7 @@ TEST(GLUserReply, DetailsForTheTable)
     const UserDetails row = DetailsFromRecord(r);
     EXPECT_TRUE(row.loaded);
     EXPECT_EQ(row.privateGroup, "*STAFF");
-    EXPECT_EQ(row.created, "2003-31-01");
+    EXPECT_EQ(row.created, "2003-01-31");
     EXPECT_EQ(row.lastSeen, "Never");
     EXPECT_EQ(row.comment, "hi");
     EXPECT_EQ(DetailsFromRecord(GLUserRecord{}).privateGroup, "");

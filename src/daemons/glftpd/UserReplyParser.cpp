@@ -3,6 +3,7 @@
 #include "daemons/glftpd/GLText.h"
 
 #include <array>
+#include <cctype>
 
 namespace sitekeep {
 
@@ -199,8 +200,11 @@ std::string SortableCreated(std::string_view c)
 {
     if (c.size() != 8)
         return std::string(c);
-    std::string out{c[6], c[7], c[5], c[3], c[4], c[2], c[0], c[1]};
-    return (out[0] == '0' ? "20" : "19") + out;
+    // Two-digit years as the C library reads them: 69 to 99 are the 1900s, the rest this century.
+    const bool digits =
+        std::isdigit(static_cast<unsigned char>(c[6])) && std::isdigit(static_cast<unsigned char>(c[7]));
+    const bool earlier = digits && (c[6] > '6' || (c[6] == '6' && c[7] == '9'));
+    return std::string(earlier ? "19" : "20") + std::string{c[6], c[7], c[5], c[0], c[1], c[2], c[3], c[4]};
 }
 
 std::string SortableLastSeen(std::string_view t)

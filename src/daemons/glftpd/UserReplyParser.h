@@ -17,8 +17,9 @@ namespace sitekeep {
 // blanks.
 std::optional<GLUserRecord> ParseUserReply(std::string_view reply, const std::string& name);
 
-// The created date MM-DD-YY reordered to sort as text: 01-31-03 gives 2003-31-01, 12-05-99 gives
-// 1999-05-12 ("20" before a year group starting with 0, else "19"). Any other length comes back as it is.
+// The created date MM-DD-YY reordered to sort as text: 01-31-03 gives 2003-01-31, 12-05-99 gives
+// 1999-12-05, 03-11-24 gives 2024-03-11 (years 69 to 99 are the 1900s). Any other length comes back as
+// it is.
 std::string SortableCreated(std::string_view created);
 
 // The C-library date "Thu Jan 16 13:30:31 2003" (24 characters) or "Thu Jan 6 13:30:31 2003" (23) as

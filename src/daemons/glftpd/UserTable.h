@@ -23,7 +23,7 @@ struct UserDetails
 {
     bool loaded = false;
     std::string privateGroup = "---";
-    std::string created = "---";  // yyyy-dd-mm, see SortableCreated
+    std::string created = "---";  // yyyy-mm-dd, see SortableCreated
     std::string lastSeen = "---"; // yyyy-mm-dd hh:mm:ss, see SortableLastSeen
     std::string comment = "---";
     std::string totalLogins = "---";
