@@ -1,7 +1,7 @@
 #include "ui/glftpd/GLExtUserListDialog.h"
 
-#include "daemons/glftpd/ExtUserCache.h"
 #include "daemons/SiteChannel.h"
+#include "daemons/glftpd/ExtUserCache.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "daemons/glftpd/UserDetailsFetch.h"
 #include "daemons/glftpd/UserTotals.h"

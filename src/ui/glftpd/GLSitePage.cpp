@@ -1,7 +1,7 @@
 #include "ui/glftpd/GLSitePage.h"
 
-#include "daemons/glftpd/GLGroupData.h"
 #include "daemons/SiteChannel.h"
+#include "daemons/glftpd/GLGroupData.h"
 #include "daemons/glftpd/GLSiteData.h"
 #include "daemons/glftpd/SiteCommands.h"
 #include "daemons/glftpd/SiteStatistics.h"
