@@ -31,6 +31,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <ctime>
 
@@ -51,7 +53,11 @@ MainWindow::MainWindow(const std::string& configDirectory, const std::string& te
 
     setWindowTitle(QStringLiteral("Tarn Sitekeep"));
     setMinimumSize(1016, 720);
-    resize(1016, 720);
+    // Until a place is stored, the window takes up to 1280x800 of the screen: at the minimum size the
+    // wider pages (site functions, groups) would have to cut their buttons.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize();
+    resize(room.boundedTo(QSize(1280, 800)).expandedTo(minimumSize()));
     m_layout = new MainLayout(this);
     setCentralWidget(m_layout);
     m_menus = new MainMenus(this);
