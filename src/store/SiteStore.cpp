@@ -2,14 +2,17 @@
 
 #include "store/AtomicFile.h"
 #include "store/ConfigPaths.h"
+#include "store/FileLock.h"
 #include "store/KeyValue.h"
 #include "store/LineFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <set>
 
+using sitekeep::FileLock;
 using sitekeep::PathExists;
 using sitekeep::ReadWholeFile;
 using sitekeep::WriteFileAtomically;
@@ -134,19 +137,44 @@ SiteStore::SiteStore(std::string directory, std::string key) : m_directory(std::
     Load(m_quickSites);
 }
 
-void SiteStore::Load(List& list)
+bool SiteStore::Read(List& list) const
 {
     const std::string path = m_directory + list.fileName;
     if (!PathExists(path)) {
-        Save(list); // a new store starts with an empty file
-        return;
+        list.entries.clear();
+        list.writable = true;
+        return false;
     }
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        list.writable = false; // never overwrite sites that could not be read
+    list.writable = ReadWholeFile(path, bytes); // never overwrite sites that could not be read
+    if (list.writable)
+        list.entries = ParseSiteFile(bytes, m_key);
+    return true;
+}
+
+void SiteStore::Load(List& list)
+{
+    if (Read(list))
         return;
-    }
-    list.entries = ParseSiteFile(bytes, m_key);
+    // A new store starts with an empty file, unless another process wrote the first one meanwhile.
+    const std::string path = m_directory + list.fileName;
+    Rewrite(list, [&](List&) { return !PathExists(path); });
+}
+
+void SiteStore::Reload()
+{
+    Read(m_sites);
+    Read(m_quickSites);
+}
+
+bool SiteStore::Rewrite(List& list, const std::function<bool(List&)>& change)
+{
+    const FileLock lock(m_directory + list.fileName);
+    if (lock.Locked())
+        Read(list);
+    if (!change(list))
+        return false;
+    return lock.Locked() && Save(list);
 }
 
 bool SiteStore::Save(const List& list) const
@@ -156,58 +184,71 @@ bool SiteStore::Save(const List& list) const
     return WriteFileAtomically(m_directory + list.fileName, FormatSiteFile(list.entries, m_key), 0600);
 }
 
-bool SiteStore::SaveSites()
+int32_t SiteStore::TakeNextId(const List& list) const
 {
-    return Save(m_sites);
-}
-
-bool SiteStore::SaveQuickSites()
-{
-    return Save(m_quickSites);
-}
-
-int32_t SiteStore::NextId(const List& list)
-{
-    std::set<int32_t> used;
+    const std::string markPath = m_directory + list.fileName + ".nextid";
+    std::string mark;
+    ReadWholeFile(markPath, mark);
+    int64_t next = std::max(ToInt(mark), 0);
     for (const SiteEntry& s : list.entries)
-        used.insert(s.id);
-    int32_t candidate = 0;
-    while (used.count(candidate))
-        ++candidate;
-    return candidate;
+        next = std::max<int64_t>(next, int64_t{s.id} + 1);
+    if (next >= std::numeric_limits<int32_t>::max()) {
+        // Only a file edited by hand gets here; the lowest free id is then the one left to give.
+        std::set<int32_t> used;
+        for (const SiteEntry& s : list.entries)
+            used.insert(s.id);
+        next = 0;
+        while (used.count(static_cast<int32_t>(next)))
+            ++next;
+    }
+    // Written before the list: should the list fail to be written, the id is still spent, since this
+    // process keeps the site in memory under it.
+    WriteFileAtomically(markPath, std::to_string(next + 1) + "\n", 0600);
+    return static_cast<int32_t>(next);
 }
 
 bool SiteStore::AddSite(SiteEntry site)
 {
-    site.id = NextId(m_sites);
-    m_sites.entries.push_back(std::move(site));
-    return SaveSites();
+    return Rewrite(m_sites, [&](List& list) {
+        site.id = TakeNextId(list);
+        list.entries.push_back(std::move(site));
+        return true;
+    });
 }
 
 bool SiteStore::AddQuickSite(SiteEntry site)
 {
-    site.id = NextId(m_quickSites);
-    m_quickSites.entries.push_back(std::move(site));
-    return SaveQuickSites();
+    return Rewrite(m_quickSites, [&](List& list) {
+        site.id = TakeNextId(list);
+        list.entries.push_back(std::move(site));
+        return true;
+    });
 }
 
 bool SiteStore::UpdateSite(const SiteEntry& site)
 {
-    auto it = std::find_if(m_sites.entries.begin(), m_sites.entries.end(),
-                           [&](const SiteEntry& s) { return s.id == site.id; });
-    if (it == m_sites.entries.end())
-        return false;
-    *it = site;
-    SaveSites();
-    return true;
+    return Rewrite(m_sites, [&](List& list) {
+        auto it =
+            std::find_if(list.entries.begin(), list.entries.end(), [&](const SiteEntry& s) { return s.id == site.id; });
+        if (it == list.entries.end())
+            return false;
+        *it = site;
+        return true;
+    });
 }
 
 bool SiteStore::DeleteSite(int32_t id)
 {
-    std::erase_if(m_sites.entries, [&](const SiteEntry& s) { return s.id == id; });
-    if (!SaveSites())
+    bool found = false;
+    const bool written = Rewrite(m_sites, [&](List& list) {
+        found = std::erase_if(list.entries, [&](const SiteEntry& s) { return s.id == id; }) > 0;
+        return found;
+    });
+    if (!found)
+        return true; // not in the file (any more): nothing to remove
+    if (!written)
         return false;
-    // Ids are reused: a site added later must not be shown this site's users.
+    // The id is never given again, but its cache would stay behind.
     std::remove(sitekeep::ExtCachePath(m_directory, id).c_str());
     return true;
 }

@@ -3,11 +3,16 @@
 #include "store/SiteEntry.h"
 #include "store/TextScrambler.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // The operator's stored sites and the quick-connect history, persisted in the files "sites" and
-// "qsites" of the configuration directory. Every change rewrites the whole file at once.
+// "qsites" of the configuration directory. Other processes (the CLI, a second window) change the same
+// files, so every change takes the file's lock, re-reads the file, applies itself to what is there
+// and writes the whole file back: no process erases another's sites. Ids only go up: the highest id
+// ever given is kept beside the list ("sites.nextid"), so an id that another process may still hold
+// is never given to another site.
 class SiteStore
 {
 public:
@@ -15,26 +20,24 @@ public:
     // the stored passwords (the "passwordkey" setting).
     explicit SiteStore(std::string directory, std::string key = kDefaultPasswordKey);
 
-    // Append with the next free id of the list (the given id is ignored) and rewrite the file. Return
-    // false when the file could not be written; the site stays in the list.
+    // Append with a new id (the given id is ignored) and rewrite the file. Return false when the file
+    // could not be written; the site stays in the list.
     bool AddSite(SiteEntry site);
     bool AddQuickSite(SiteEntry site);
-    // Finds the site with site.id and replaces every field; an absent id changes and writes nothing.
+    // Finds the site with site.id and replaces every field; an id that is not in the file (never
+    // there, or removed by another process) changes and writes nothing and gives false.
     bool UpdateSite(const SiteEntry& site);
     // Removes the site with that id, if any, and rewrites the file; false when it was not written. Once
     // written, the site's extended user cache goes too.
     bool DeleteSite(int32_t id);
+    // Reads both files again, for a window that opens on the lists after another process changed them.
+    void Reload();
 
     SiteEntry GetSiteByIndex(int index) const;
     SiteEntry GetQuickSiteByIndex(int index) const;
     SiteEntry GetSiteById(int32_t id) const;
     int GetSiteCount() const { return static_cast<int>(m_sites.entries.size()); }
     int GetQuickSiteCount() const { return static_cast<int>(m_quickSites.entries.size()); }
-
-    // Rewrite a file from its list. Return false when it was not written: the disk refused, or the
-    // file existed but could not be read at start, so writing would lose the sites it holds.
-    bool SaveSites();
-    bool SaveQuickSites();
 
     const std::string& Directory() const { return m_directory; }
 
@@ -43,12 +46,20 @@ private:
     {
         std::vector<SiteEntry> entries;
         std::string fileName;
+        // False while the file exists but could not be read: writing would lose the sites it holds.
         bool writable = true;
     };
 
+    // Reads the file into list; false when there is no file (the list is then empty).
+    bool Read(List& list) const;
     void Load(List& list);
+    // Under the list's lock: re-reads the file, lets change work on the fresh list (it returns false
+    // when there is nothing to write) and writes the result. Without the lock the change still applies
+    // to the list in memory, and nothing is written.
+    bool Rewrite(List& list, const std::function<bool(List&)>& change);
     bool Save(const List& list) const;
-    static int32_t NextId(const List& list);
+    // A new id for list, which must be locked: above every id in the file and every id given before.
+    int32_t TakeNextId(const List& list) const;
 
     std::string m_directory;
     std::string m_key;

@@ -1,6 +1,7 @@
 #include "tls/TrustStore.h"
 
 #include "store/AtomicFile.h"
+#include "store/FileLock.h"
 
 #include <openssl/evp.h>
 
@@ -51,6 +52,11 @@ std::optional<std::string> TrustStore::Find(const std::string& endpoint) const
 
 bool TrustStore::Store(const std::string& endpoint, const std::string& der) const
 {
+    // Another process may be storing another server's certificate: read and write under the lock, so
+    // neither decision is lost.
+    const FileLock lock(m_path);
+    if (!lock.Locked())
+        return false;
     std::string out;
     bool replaced = false;
     for (const Entry& entry : ReadEntries(m_path)) {

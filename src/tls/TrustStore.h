@@ -8,7 +8,8 @@ namespace sitekeep::tls {
 // The certificates the operator chose to trust always: the file "trusted-certs" in the configuration
 // directory, one line per server, "host:port" and the whole certificate (DER, base64). The file is
 // read afresh for every look-up, so the desktop program and the CLI see each other's decisions, and
-// written whole through a temporary file with mode 0600.
+// changed under its lock ("trusted-certs.lock"): re-read, changed and written whole through a temporary
+// file with mode 0600, so two processes that trust at once keep both decisions.
 class TrustStore
 {
 public:

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using sitekeep::ReadWholeFile;
@@ -150,28 +152,106 @@ TEST(SiteStore, SecurityIsTheLastKeyAndOlderFilesReadAsNone)
     EXPECT_EQ(ParseSiteFile(older + "0:security=Implicit\r\n", "")[0].security, sitekeep::Security::ExplicitTls);
 }
 
-TEST(SiteStore, IdsAreReusedAndFileOrderKept)
+TEST(SiteStore, IdsAreNeverReusedAndFileOrderKept)
 {
     TempDir dir;
-    SiteStore store(dir.Path());
-    for (const char* n : {"zero", "one", "two"})
-        store.AddSite(Site(n));
-    store.DeleteSite(1);
-    store.AddSite(Site("again"));
-    ASSERT_EQ(store.GetSiteCount(), 3);
-    EXPECT_EQ(store.GetSiteByIndex(2).id, 1);
-    EXPECT_EQ(store.GetSiteByIndex(2).name, "again");
-    const std::string bytes = Read(dir.File("sites"));
-    EXPECT_EQ(bytes.substr(0, 18), "V060\r\n#0\r\n#2\r\n#1\r\n");
+    {
+        SiteStore store(dir.Path());
+        for (const char* n : {"zero", "one", "two"})
+            store.AddSite(Site(n));
+        store.DeleteSite(1);
+        store.DeleteSite(2);
+        store.AddSite(Site("again"));
+        ASSERT_EQ(store.GetSiteCount(), 2);
+        EXPECT_EQ(store.GetSiteByIndex(1).id, 3) << "ids 1 and 2 may still be held by another process";
+        EXPECT_EQ(Read(dir.File("sites")).substr(0, 14), "V060\r\n#0\r\n#3\r\n");
+    }
+    // The mark outlives the process: a later one does not give the removed ids either.
+    SiteStore later(dir.Path());
+    later.DeleteSite(3);
+    later.AddSite(Site("later"));
+    EXPECT_EQ(later.GetSiteByIndex(1).id, 4);
 
     // Record 13 listed before record 3 must not lend its values to id 3.
-    for (int i = 3; i < 14; ++i)
-        store.AddSite(Site("site" + std::to_string(i)));
-    store.DeleteSite(3);
-    store.AddSite(Site("three"));
+    SiteEntry thirteen = Site("thirteen"), three = Site("three");
+    thirteen.id = 13;
+    three.id = 3;
+    const std::vector<SiteEntry> parsed = ParseSiteFile(FormatSiteFile({thirteen, three}, ""), "");
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[0].name, "thirteen");
+    EXPECT_EQ(parsed[1].id, 3);
+    EXPECT_EQ(parsed[1].name, "three");
+}
+
+TEST(SiteStore, TwoWritersKeepEachOthersSites)
+{
+    // The desktop program holds a store from its start; the CLI adds a site meanwhile.
+    TempDir dir;
+    SiteStore desktop(dir.Path());
+    desktop.AddSite(Site("desktop"));
+    SiteStore cli(dir.Path());
+    ASSERT_TRUE(cli.AddSite(Site("cli")));
+    EXPECT_EQ(desktop.GetSiteCount(), 1) << "nothing is read until the next change or Reload";
+
+    // The desktop's next change merges into the file instead of writing its old list over it.
+    SiteEntry edited = desktop.GetSiteById(0);
+    edited.port = "2222";
+    ASSERT_TRUE(desktop.UpdateSite(edited));
+    ASSERT_TRUE(desktop.AddSite(Site("second desktop")));
     SiteStore reread(dir.Path());
-    EXPECT_EQ(reread.GetSiteById(3).name, "three");
-    EXPECT_EQ(reread.GetSiteById(13).name, "site13");
+    ASSERT_EQ(reread.GetSiteCount(), 3);
+    EXPECT_EQ(reread.GetSiteById(0).port, "2222");
+    EXPECT_EQ(reread.GetSiteById(1).name, "cli");
+    EXPECT_EQ(reread.GetSiteById(2).name, "second desktop") << "the cli's id is not given again";
+
+    // A site removed elsewhere is not brought back by an edit of it, nor by a later write.
+    ASSERT_TRUE(cli.DeleteSite(0));
+    edited.port = "2323";
+    EXPECT_FALSE(desktop.UpdateSite(edited));
+    ASSERT_TRUE(desktop.DeleteSite(1));
+    cli.Reload();
+    ASSERT_EQ(cli.GetSiteCount(), 1);
+    EXPECT_EQ(cli.GetSiteByIndex(0).name, "second desktop");
+
+    // The quick-connect history merges the same way.
+    desktop.AddQuickSite(Site("q desktop"));
+    cli.AddQuickSite(Site("q cli"));
+    desktop.AddQuickSite(Site("q again"));
+    ASSERT_EQ(desktop.GetQuickSiteCount(), 3);
+    EXPECT_EQ(desktop.GetQuickSiteByIndex(1).name, "q cli");
+    EXPECT_EQ(desktop.GetQuickSiteByIndex(2).id, 2);
+}
+
+TEST(SiteStore, TwoProcessesAddingAtOnceLoseNothing)
+{
+    TempDir dir;
+    constexpr int kEach = 25;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SiteStore store(dir.Path());
+        bool ok = true;
+        for (int i = 0; i < kEach; ++i)
+            ok = store.AddSite(Site("child " + std::to_string(i))) && ok;
+        ::_exit(ok ? 0 : 1);
+    }
+    SiteStore store(dir.Path());
+    for (int i = 0; i < kEach; ++i)
+        EXPECT_TRUE(store.AddSite(Site("parent " + std::to_string(i))));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    SiteStore reread(dir.Path());
+    ASSERT_EQ(reread.GetSiteCount(), 2 * kEach);
+    std::set<int32_t> ids;
+    std::set<std::string> names;
+    for (int i = 0; i < reread.GetSiteCount(); ++i) {
+        ids.insert(reread.GetSiteByIndex(i).id);
+        names.insert(reread.GetSiteByIndex(i).name);
+    }
+    EXPECT_EQ(ids.size(), 2u * kEach);
+    EXPECT_EQ(names.size(), 2u * kEach);
 }
 
 TEST(SiteStore, LookupsOutOfRange)
@@ -252,8 +332,7 @@ TEST(SiteStore, UnreadableFileIsNeverOverwritten)
     ASSERT_EQ(::symlink("/proc/self/mem", dir.File("sites").c_str()), 0);
     SiteStore store(dir.Path());
     EXPECT_EQ(store.GetSiteCount(), 0);
-    store.AddSite(Site("new"));
-    EXPECT_FALSE(store.SaveSites());
+    EXPECT_FALSE(store.AddSite(Site("new")));
     struct stat st
     {
     };
