@@ -281,6 +281,38 @@ private slots:
         QCOMPARE(store.GetQuickSiteCount(), 2);
     }
 
+    void sitesChangedElsewhereShowAndSurvive()
+    {
+        SiteStore store(m_path); // the desktop program's store, read at its start
+        store.AddSite(HomeSite());
+        SiteStore(m_path).AddSite(sitekeep::test::DemoSite("From the CLI", 2122)); // another process
+        SiteStore(m_path).AddQuickSite(sitekeep::test::DemoSite("127.0.0.9", 2123));
+        SiteManagerDialog dialog(store);
+        auto* list = Child<QTreeWidget>(&dialog, "siteList");
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("From the CLI"));
+        QuickConnectDialog quick(store);
+        QCOMPARE(Child<QComboBox>(&quick, "historyCombo")->count(), 1);
+
+        // While the window is open another process adds a site and removes one: an edit here keeps
+        // the first, does not bring back the second, and says so when it was the one removed.
+        SiteStore(m_path).AddSite(sitekeep::test::DemoSite("Later", 2124));
+        SelectRow(&dialog, 0);
+        SetText(&dialog, "portEdit", QStringLiteral("21"));
+        Click(&dialog, "applyButton");
+        QCOMPARE(list->topLevelItemCount(), 3);
+        SiteStore(m_path).DeleteSite(1);
+        SelectRow(&dialog, 1);
+        SetText(&dialog, "portEdit", QStringLiteral("22"));
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        Click(&dialog, "applyButton");
+        QVERIFY(MessageBox::lastShown().text.startsWith(QStringLiteral("The site was not saved")));
+        SiteStore reread(m_path);
+        QCOMPARE(reread.GetSiteCount(), 2);
+        QCOMPARE(reread.GetSiteById(0).port, std::string("21"));
+        QCOMPARE(reread.GetSiteById(2).name, std::string("Later"));
+    }
+
     void storedBytesSurviveTheFields()
     {
         // A name and password stored in another 8-bit encoding (not UTF-8): shown as Latin-1, and given

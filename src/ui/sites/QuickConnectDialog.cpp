@@ -19,6 +19,7 @@ QuickConnectDialog::QuickConnectDialog(SiteStore& store, QWidget* parent) : QDia
     setObjectName(QStringLiteral("quickConnectDialog"));
     setWindowTitle(QStringLiteral("Quick Connect"));
     BuildWidgets();
+    m_store.Reload(); // the history may have grown in another process since the store was read
     FillHistory();
 }
 

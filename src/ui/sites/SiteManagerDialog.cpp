@@ -24,6 +24,7 @@ SiteManagerDialog::SiteManagerDialog(SiteStore& store, QWidget* parent) : QDialo
     setObjectName(QStringLiteral("siteManagerDialog"));
     setWindowTitle(QStringLiteral("Site Manager"));
     BuildWidgets();
+    m_store.Reload(); // the CLI or another window may have changed the sites since the store was read
     FillList();
     ClearFields();
 }
@@ -85,7 +86,11 @@ void SiteManagerDialog::OnApply()
         MessageBox::plain(this, QStringLiteral("No ftpd selected"), QStringLiteral("Select FTPd"));
         return;
     }
-    m_store.UpdateSite(fields);
+    if (!m_store.UpdateSite(fields))
+        MessageBox::plain(this,
+                          QStringLiteral("The site was not saved: another program removed it, or the sites "
+                                         "file could not be written."),
+                          QStringLiteral("Site Manager"));
     // The applied values are the stored ones now; closing must not ask to save them again.
     m_working = m_store.GetSiteById(fields.id);
     FillList();
