@@ -16,7 +16,8 @@ const std::vector<CliCommand>& CliCommands()
         {"add-site",
          "sitekeep-cli [--config-dir DIR] add-site --name N --host H --port P --user U --daemon D\n"
          "             [--passive] [--anti-idle] [--path REMOTE] [--tls]\n"
-         "  Reads the password from the first line of standard input, adds the site and prints its id.\n"
+         "  Reads the password from the first line of standard input (on a terminal it is asked for and\n"
+         "  not echoed), adds the site and prints its id.\n"
          "  D is one of " +
              DaemonNameList() + ". With --tls the site is reached by explicit FTP over TLS.\n",
          CmdAddSite},
@@ -45,13 +46,17 @@ const std::vector<CliCommand>& CliCommands()
          "sitekeep-cli [--config-dir DIR] play [--timeout S] [--max-time S]\n"
          "             --site SITE [--site SITE]... COMMAND...\n"
          "  Plays the SITE commands on each site in turn, each with its own logon and logoff;\n"
-         "  every reply line is prefixed with the site's name and \": \".\n",
+         "  every reply line is prefixed with the site's name and \": \". COMMAND - reads the\n"
+         "  commands from standard input, one a line, as run does.\n",
          CmdPlay},
         {"remove-site", "sitekeep-cli [--config-dir DIR] remove-site SITE\n  Removes a stored site.\n", CmdRemoveSite},
         {"run",
          "sitekeep-cli [--config-dir DIR] run [--raw] [--timeout S] [--max-time S] SITE COMMAND...\n"
          "  Logs on to SITE and sends each COMMAND as a SITE command (as it stands with --raw),\n"
-         "  printing each command (passwords masked) and every reply line; then QUIT.\n",
+         "  printing each command (passwords masked) and every reply line; then QUIT. COMMAND -\n"
+         "  reads the commands from standard input, one a line (on a terminal without echo): use it\n"
+         "  for CHPASS, ADDUSER and GADDUSER, since every local user can read a password given as an\n"
+         "  argument (it still works, with a warning).\n",
          CmdRun},
         {"set-user",
          "sitekeep-cli [--config-dir DIR] set-user [--timeout S] [--max-time S] [--dry-run]\n"
@@ -59,7 +64,9 @@ const std::vector<CliCommand>& CliCommands()
          "  Queries the user, puts the values into the record (FIELD is a key of \"user\", ip0 to ip9,\n"
          "  or password; an empty VALUE empties the field) and sends the commands the user page's\n"
          "  Change sends for it, each echoed with its reply. --dry-run prints the commands instead\n"
-         "  (passwords masked).\n",
+         "  (passwords masked). password=- reads the password from a line of standard input (on a\n"
+         "  terminal without echo); password=VALUE still works, with a warning, but every local user\n"
+         "  can read it in the process list.\n",
          CmdSetUser},
         {"sites",
          "sitekeep-cli [--config-dir DIR] sites\n"

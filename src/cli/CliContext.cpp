@@ -2,12 +2,14 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliOutput.h"
+#include "cli/TerminalEcho.h"
 #include "net/FtpConnection.h"
 #include "store/ConfigPaths.h"
 #include "tls/CertificateTrust.h"
 
 #include <charconv>
-#include <ostream>
+#include <iostream>
+#include <unistd.h>
 
 CliContext::CliContext(std::string configDirOption, std::istream& in, std::ostream& out, std::ostream& err)
     : m_configDirOption(std::move(configDirOption)), m_in(in), m_out(out), m_err(err)
@@ -110,4 +112,42 @@ int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connecti
         m_err << "sitekeep-cli: to look at the certificate and trust it: sitekeep-cli trust "
               << CliOutput::TerminalText(site.name) << "\n";
     return kExitConnect;
+}
+
+bool CliContext::InputIsTerminal() const
+{
+    return &m_in == &std::cin && ::isatty(STDIN_FILENO);
+}
+
+std::optional<std::string> CliContext::ReadSecretLine(const std::string& prompt)
+{
+    const TerminalEcho echo(InputIsTerminal() ? STDIN_FILENO : -1);
+    if (echo.Off())
+        m_err << prompt << std::flush;
+    std::string line;
+    if (!std::getline(m_in, line))
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+std::vector<std::string> CliContext::ReadSecretLines(const std::string& prompt)
+{
+    const TerminalEcho echo(InputIsTerminal() ? STDIN_FILENO : -1);
+    if (echo.Off())
+        m_err << prompt << std::flush;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(m_in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void CliContext::WarnSecretInArguments(const std::string& safeForm)
+{
+    m_err << "sitekeep-cli: warning: a password on the command line can be read by every local user; " << safeForm
+          << " reads it from standard input\n";
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class FtpConnection;
 
@@ -59,7 +60,19 @@ public:
     // certificate is followed by how to trust it.
     int LogOnFailed(const SiteEntry& site, const FtpConnection& connection);
 
+    // Secrets come from standard input, never from the command line, which every local user can
+    // read (ps). ReadSecretLine reads one line, ReadSecretLines every line to the end, each without its
+    // CR LF or LF; on a terminal the prompt goes to standard error and the typing is not echoed.
+    // ReadSecretLine gives nothing at the end of the input.
+    std::optional<std::string> ReadSecretLine(const std::string& prompt);
+    std::vector<std::string> ReadSecretLines(const std::string& prompt);
+    // The one-line warning for a password that was given on the command line all the same, naming
+    // the form that reads it from standard input.
+    void WarnSecretInArguments(const std::string& safeForm);
+
 private:
+    bool InputIsTerminal() const;
+
     std::string m_configDirOption;
     std::istream& m_in;
     std::ostream& m_out;

@@ -30,6 +30,31 @@ void ApplyAssignment(GLUserRecord& form, const std::string& assignment)
     *field = value;
 }
 
+// "password=-" takes the password from a line of standard input; a password given as it stands is
+// kept, with a warning, since every local user can read it in the process list.
+void ReadPassword(CliContext& ctx, std::vector<std::string>& assignments)
+{
+    constexpr std::string_view kKey = "password=";
+    bool read = false;
+    for (std::string& assignment : assignments) {
+        if (!assignment.starts_with(kKey))
+            continue;
+        const std::string value = assignment.substr(kKey.size());
+        if (value != "-") {
+            if (!value.empty())
+                ctx.WarnSecretInArguments("password=-");
+            continue;
+        }
+        if (read)
+            throw UsageError("password=- given twice");
+        std::optional<std::string> line = ctx.ReadSecretLine("Password: ");
+        if (!line)
+            throw UsageError("no password line on standard input");
+        assignment = std::string(kKey) + *line;
+        read = true;
+    }
+}
+
 } // namespace
 
 int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
@@ -39,10 +64,12 @@ int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
     const auto& positional = parsed.Positional();
     if (positional.size() < 3)
         throw UsageError(positional.size() < 2 ? "missing SITE or NAME" : "missing FIELD=VALUE");
-    // Every assignment is checked before logging on.
+    // Every assignment is checked before logging on, and a password comes in before it too.
+    std::vector<std::string> assignments(positional.begin() + 2, positional.end());
+    ReadPassword(ctx, assignments);
     GLUserRecord check;
-    for (size_t i = 2; i < positional.size(); ++i)
-        ApplyAssignment(check, positional[i]);
+    for (const std::string& assignment : assignments)
+        ApplyAssignment(check, assignment);
 
     const bool dryRun = parsed.Flag("--dry-run");
     DaemonSession session(ctx, !dryRun);
@@ -53,8 +80,8 @@ int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
     if (!old)
         return session.Fail("no user " + positional[1]);
     GLUserRecord form = *old;
-    for (size_t i = 2; i < positional.size(); ++i)
-        ApplyAssignment(form, positional[i]);
+    for (const std::string& assignment : assignments)
+        ApplyAssignment(form, assignment);
     const GLCommandPlan plan = BuildUserChange(*old, form);
     if (plan.Refused()) {
         session.Close(kExitOk);

@@ -4,6 +4,7 @@
 #include "cli/CliOutput.h"
 #include "cli/StreamPane.h"
 #include "commands/RecorderPlayer.h"
+#include "net/CommandText.h"
 #include "net/FtpBatchControl.h"
 #include "net/FtpControl.h"
 
@@ -25,6 +26,30 @@ void CheckCommands(const std::vector<std::string>& commands)
         if (c.find_first_not_of(' ') == std::string::npos)
             throw UsageError("a COMMAND must not be empty");
     }
+}
+
+// The COMMANDs as given, or for "-" the lines of standard input (blank lines skipped), which keeps a
+// password out of the process list that every local user can read. A password among commands given
+// on the command line still goes out, after a warning.
+std::vector<std::string> ReadCommands(CliContext& ctx, std::vector<std::string> commands)
+{
+    if (commands.size() == 1 && commands.front() == "-") {
+        commands.clear();
+        for (std::string& line : ctx.ReadSecretLines("Commands, one a line; end with Ctrl-D:\n"))
+            if (line.find_first_not_of(' ') != std::string::npos)
+                commands.push_back(std::move(line));
+        if (commands.empty())
+            throw UsageError("no COMMAND on standard input");
+        CheckCommands(commands);
+        return commands;
+    }
+    if (std::find(commands.begin(), commands.end(), "-") != commands.end())
+        throw UsageError("COMMAND - reads every command from standard input and stands alone");
+    CheckCommands(commands);
+    if (std::any_of(commands.begin(), commands.end(),
+                    [](const std::string& c) { return sitekeep::MaskSecrets(c) != c; }))
+        ctx.WarnSecretInArguments("COMMAND -");
+    return commands;
 }
 
 std::string At(const sitekeep::TextColumn& column, size_t i)
@@ -49,8 +74,7 @@ int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
     std::vector<std::string> rest = parsed.Positional();
     if (rest.empty())
         throw UsageError("missing SITE");
-    std::vector<std::string> commands(rest.begin() + 1, rest.end());
-    CheckCommands(commands);
+    const std::vector<std::string> commands = ReadCommands(ctx, {rest.begin() + 1, rest.end()});
     ctx.Open();
     SiteEntry site = ctx.FindSite(rest.front());
 
@@ -80,7 +104,7 @@ int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
     std::vector<std::string> names = parsed.Values("--site");
     if (names.empty())
         throw UsageError("missing --site");
-    CheckCommands(parsed.Positional());
+    const std::vector<std::string> commands = ReadCommands(ctx, parsed.Positional());
     ctx.Open();
     std::vector<SiteEntry> sites;
     for (const std::string& name : names)
@@ -115,7 +139,7 @@ int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
         if (site.failedReplies > 0)
             status = std::max(status, static_cast<int>(kExitReply));
     };
-    RecorderPlayer(batch).Play(sites, parsed.Positional(), hooks);
+    RecorderPlayer(batch).Play(sites, commands, hooks);
     return status;
 }
 

@@ -3,7 +3,6 @@
 #include "cli/CliContext.h"
 #include "daemons/Daemon.h"
 
-#include <istream>
 #include <ostream>
 
 namespace {
@@ -60,12 +59,10 @@ int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
         RefuseLineBreaks(value, what);
 
     // The password comes from standard input only, so it never shows in a process list or a history.
-    std::string password;
-    if (!std::getline(ctx.In(), password))
+    std::optional<std::string> password = ctx.ReadSecretLine("Password: ");
+    if (!password)
         throw UsageError("no password line on standard input");
-    if (!password.empty() && password.back() == '\r')
-        password.pop_back();
-    site.passw = password;
+    site.passw = *password;
 
     ctx.Open();
     SiteStore& store = ctx.Store();

@@ -190,3 +190,41 @@ TEST_F(CliGlftpd, ALostConnectionIsNeitherATableNorAChange)
     EXPECT_EQ(change.out.find("tagline"), std::string::npos) << change.out;
     EXPECT_EQ(lost.Commands().back(), "SITE CHANGE alice ratio 5");
 }
+
+TEST_F(CliGlftpd, APasswordComesFromStandardInputOrWarns)
+{
+    const std::string warning = "sitekeep-cli: warning: a password on the command line can be read by every "
+                                "local user; password=- reads it from standard input\n";
+    struct Case
+    {
+        const char* what;
+        std::string assignment;
+        std::string input;
+        std::string sent;
+        bool warned;
+    } cases[] = {
+        {"from standard input", "password=-", "n3w pass\r\nnot read\n", "n3w pass", false},
+        {"on the command line", "password=n3w", "", "n3w", true},
+    };
+    for (const Case& c : cases) {
+        ScriptedFtpServer server;
+        server.Logon("demo", "demo")
+            .Expect("SITE USER alice")
+            .Send(ReplyFile("glftpd/user-alice.txt"))
+            .Expect("SITE CHPASS alice " + c.sent)
+            .Reply("200 Password changed.")
+            .Expect("QUIT")
+            .Reply("221 Goodbye.");
+        server.Start();
+        AddSite(c.what, server.Port());
+        const ProcessResult r = Cli({"set-user", c.what, "alice", c.assignment}, c.input);
+        EXPECT_TRUE(server.Finish()) << c.what << server.Report();
+        EXPECT_EQ(r.exitCode, 0) << c.what << r.err;
+        EXPECT_EQ(r.out.find(c.sent), std::string::npos) << c.what << r.out;
+        EXPECT_EQ(r.err, c.warned ? warning : "") << c.what;
+    }
+    // No line to read is a usage error before anything is sent.
+    const ProcessResult none = Cli({"set-user", "from standard input", "alice", "password=-"});
+    EXPECT_EQ(none.exitCode, 64);
+    EXPECT_NE(none.err.find("no password line on standard input"), std::string::npos) << none.err;
+}

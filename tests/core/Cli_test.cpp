@@ -1,6 +1,7 @@
 // End-to-end tests of sitekeep-cli: the built executable against the scripted server and pyftpdlib.
 #include "cli/CliCommands.h"
 #include "store/AtomicFile.h"
+#include "store/SiteStore.h"
 #include "support/Process.h"
 #include "support/PyFtpServer.h"
 #include "support/ScriptedFtpServer.h"
@@ -10,9 +11,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
+#include <pty.h>
+#include <set>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace sitekeep::test;
 using sitekeep::ReadWholeFile;
@@ -115,6 +123,9 @@ TEST_F(CliTest, BadInputIsAUsageErrorAndLeavesTheSiteFileAlone)
         {"bad timeout", {"run", "--timeout", "soon", "alpha", "WHO"}, ""},
         {"bad max-time", {"ls", "--max-time", "0", "alpha"}, ""},
         {"play without site", {"play", "WHO"}, ""},
+        {"- among other commands", {"run", "alpha", "-", "WHO"}, "WHO\n"},
+        {"- with nothing to read", {"play", "--site", "alpha", "-"}, "\n \n"},
+        {"- with a CR inside a line", {"run", "alpha", "-"}, "WHO\rDELUSER bob\n"},
         {"get into a missing directory", {"get", "alpha", "f", "/nonexistent/dir"}, ""},
     };
     for (const Case& c : cases) {
@@ -148,6 +159,8 @@ TEST_F(CliTest, RunSendsSiteAndRawCommandsAndMasksPasswords)
     EXPECT_NE(r.out.find("SITE CHPASS bob ********\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("n3wpass"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("500 Unknown command."), std::string::npos);
+    EXPECT_EQ(r.err, "sitekeep-cli: warning: a password on the command line can be read by every local user; "
+                     "COMMAND - reads it from standard input\n");
 
     ScriptedFtpServer raw;
     raw.Logon("demo", "pw").Expect("NOOP").Reply("200 NOOP ok.").Expect("QUIT").Reply("221 Goodbye.");
@@ -156,6 +169,41 @@ TEST_F(CliTest, RunSendsSiteAndRawCommandsAndMasksPasswords)
     ProcessResult ok = Cli({"run", "--raw", "raw", "NOOP"});
     EXPECT_TRUE(raw.Finish()) << raw.Report();
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_EQ(ok.err, "") << "no password, no warning";
+}
+
+TEST_F(CliTest, CommandsWithPasswordsComeFromStandardInput)
+{
+    ScriptedFtpServer one, two;
+    one.Logon("demo", "pw")
+        .Expect("SITE WHO")
+        .Reply("200 Nobody here.")
+        .Expect("SITE CHPASS bob n3w pass")
+        .Reply("200 Password changed.")
+        .Expect("QUIT")
+        .Reply("221 Goodbye.");
+    two.Logon("demo", "pw")
+        .Expect("SITE GADDUSER staff carol s3cret *@127.0.0.1")
+        .Reply("200 User added.")
+        .Expect("QUIT")
+        .Reply("221 Goodbye.");
+    one.Start();
+    two.Start();
+    AddSite("one", one.Port());
+    AddSite("two", two.Port());
+
+    const ProcessResult run = Cli({"run", "one", "-"}, "WHO\r\n\n  \nCHPASS bob n3w pass");
+    EXPECT_TRUE(one.Finish()) << one.Report();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("SITE CHPASS bob ********\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("n3w"), std::string::npos) << run.out;
+
+    const ProcessResult play = Cli({"play", "--site", "two", "-"}, "GADDUSER staff carol s3cret *@127.0.0.1\n");
+    EXPECT_TRUE(two.Finish()) << two.Report();
+    EXPECT_EQ(play.exitCode, 0) << play.err;
+    EXPECT_EQ(play.err, "");
+    EXPECT_EQ(play.out.find("s3cret"), std::string::npos) << play.out;
 }
 
 TEST_F(CliTest, ConnectionAndLogonFailuresExitWithTwo)
@@ -388,4 +436,107 @@ TEST_F(CliTest, MaxTimeBoundsEveryCommandThatTalksToAServer)
         EXPECT_NE(r.err.find("out of time: the command took longer than --max-time 1 s\n"), std::string::npos) << r.err;
         EXPECT_EQ(Cli({"remove-site", "#" + id}).exitCode, 0);
     }
+}
+
+TEST_F(CliTest, OnATerminalThePasswordIsAskedForAndNotEchoed)
+{
+    std::vector<std::string> args = {SITEKEEP_CLI_PATH, "--config-dir", m_config.Path(), "add-site", "--name", "tty",
+                                     "--host",          "127.0.0.1",    "--port",        "21",       "--user", "demo",
+                                     "--daemon",        "glFTPD"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    // What the terminal shows, until it shows want or the program closes it.
+    std::string shown;
+    auto showUntil = [&](const std::string& want) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline && (want.empty() || shown.find(want) == std::string::npos)) {
+            pollfd p{terminal, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            char buf[256];
+            const ssize_t n = ::read(terminal, buf, sizeof buf);
+            if (n <= 0)
+                return;
+            shown.append(buf, static_cast<size_t>(n));
+        }
+    };
+    showUntil("Password: ");
+    ASSERT_NE(shown.find("Password: "), std::string::npos) << shown;
+    ASSERT_EQ(::write(terminal, "s3cret\n", 7), 7);
+    showUntil("");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the typed password was echoed: " << shown;
+    termios after{};
+    ASSERT_EQ(::tcgetattr(terminal, &after), 0);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "the echo was not turned back on";
+    ::close(terminal);
+    EXPECT_EQ(SiteStore(m_config.Path()).GetSiteById(0).passw, "s3cret");
+}
+
+TEST_F(CliTest, TwentyAddSitesAtOnceKeepEverySite)
+{
+    constexpr int kCount = 20;
+    TempDir outputs;
+    std::vector<std::pair<pid_t, int>> children; // each child and the pipe to its standard input
+    for (int i = 0; i < kCount; ++i) {
+        std::vector<std::string> args = {
+            SITEKEEP_CLI_PATH, "--config-dir", m_config.Path(), "add-site", "--name", "site " + std::to_string(i),
+            "--host",          "127.0.0.1",    "--port",        "21",       "--user", "demo",
+            "--daemon",        "glFTPD"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string out = outputs.File(std::to_string(i));
+        int in[2];
+        ASSERT_EQ(::pipe(in), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(in[0], 0);
+            ::dup2(fd, 1);
+            ::close(in[1]);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        children.emplace_back(child, in[1]);
+    }
+    // Each waits for its password, so all twenty are under way before the first one writes.
+    for (auto& [child, input] : children) {
+        EXPECT_EQ(::write(input, "pw\n", 3), 3);
+        ::close(input);
+    }
+    for (auto& [child, input] : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const std::string bytes = SitesFile();
+    const std::vector<SiteEntry> sites = ParseSiteFile(bytes, kDefaultPasswordKey);
+    ASSERT_EQ(sites.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(FormatSiteFile(sites, kDefaultPasswordKey), bytes) << "the file is whole";
+    std::set<int32_t> ids;
+    for (const SiteEntry& site : sites) {
+        ids.insert(site.id);
+        // The id each process printed is the one its site has.
+        std::string printed;
+        ASSERT_TRUE(ReadWholeFile(outputs.File(site.name.substr(5)), printed)) << site.name;
+        EXPECT_EQ(printed, std::to_string(site.id) + "\n") << site.name;
+        EXPECT_EQ(site.passw, "pw");
+    }
+    EXPECT_EQ(ids.size(), static_cast<size_t>(kCount));
 }

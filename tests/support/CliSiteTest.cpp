@@ -2,10 +2,10 @@
 
 namespace sitekeep::test {
 
-ProcessResult CliSiteTest::Cli(std::vector<std::string> args)
+ProcessResult CliSiteTest::Cli(std::vector<std::string> args, const std::string& input)
 {
     args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", m_config.Path()});
-    return RunProcess(args);
+    return RunProcess(args, input);
 }
 
 void CliSiteTest::AddSite(const std::string& name, int port, const std::string& daemon, const std::string& user,

@@ -16,8 +16,8 @@ namespace sitekeep::test {
 class CliSiteTest : public ::testing::Test
 {
 protected:
-    // sitekeep-cli with the test's configuration directory and args.
-    ProcessResult Cli(std::vector<std::string> args);
+    // sitekeep-cli with the test's configuration directory and args, and input on standard input.
+    ProcessResult Cli(std::vector<std::string> args, const std::string& input = {});
     // Stores a site on 127.0.0.1:port (the password goes in on standard input).
     void AddSite(const std::string& name, int port, const std::string& daemon = "glFTPD",
                  const std::string& user = "demo", const std::string& password = "demo");
