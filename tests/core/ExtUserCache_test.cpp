@@ -93,5 +93,5 @@ TEST(ExtUserCache, DeletingASiteDeletesItsCache)
     EXPECT_TRUE(PathExists(ExtCachePath(dir.Path(), 1)));
     ASSERT_TRUE(store.AddSite(site));
     EXPECT_FALSE(ExtUserCache::Read(ExtCachePath(dir.Path(), store.GetSiteByIndex(1).id)))
-        << "a new site under a reused id starts without users";
+        << "a new site starts without users";
 }
