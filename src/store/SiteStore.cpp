@@ -170,11 +170,12 @@ void SiteStore::Reload()
 bool SiteStore::Rewrite(List& list, const std::function<bool(List&)>& change)
 {
     const FileLock lock(m_directory + list.fileName);
-    if (lock.Locked())
+    list.locked = lock.Locked();
+    if (list.locked)
         Read(list);
-    if (!change(list))
-        return false;
-    return lock.Locked() && Save(list);
+    const bool changed = change(list);
+    list.locked = false;
+    return changed && lock.Locked() && Save(list);
 }
 
 bool SiteStore::Save(const List& list) const
@@ -202,8 +203,10 @@ int32_t SiteStore::TakeNextId(const List& list) const
             ++next;
     }
     // Written before the list: should the list fail to be written, the id is still spent, since this
-    // process keeps the site in memory under it.
-    WriteFileAtomically(markPath, std::to_string(next + 1) + "\n", 0600);
+    // process keeps the site in memory under it. Without the lock the mark is left alone, as another
+    // process may be raising it.
+    if (list.locked)
+        WriteFileAtomically(markPath, std::to_string(next + 1) + "\n", 0600);
     return static_cast<int32_t>(next);
 }
 

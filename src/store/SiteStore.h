@@ -48,6 +48,7 @@ private:
         std::string fileName;
         // False while the file exists but could not be read: writing would lose the sites it holds.
         bool writable = true;
+        bool locked = false; // while a change runs under the file's lock
     };
 
     // Reads the file into list; false when there is no file (the list is then empty).
