@@ -5,6 +5,7 @@
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
 #include "support/SampleSites.h"
+#include "support/ScriptedFtpServer.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
 #include "ui/ConnectionManager.h"
@@ -263,6 +264,32 @@ private slots:
         MessageBox::clearShown();
         Child<QPushButton>(&page, "playButton")->click();
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Select the sites to play the commands on."));
+    }
+
+    void refusedCommandsAreCountedAndShownInRed()
+    {
+        sitekeep::test::ScriptedFtpServer server;
+        server.Logon("demo", "demo").Expect("SITE WHO").Reply("200 Nobody");
+        server.Expect("SITE BOGUS").Reply("500 'SITE BOGUS': command not understood").Expect("QUIT").Reply("221 Bye");
+        server.Start();
+        AppSettings settings;
+        SiteStore store(m_config);
+        store.AddSite(sitekeep::test::DemoSite("Alpha", server.Port()));
+        ReplyPaneWidget pane;
+        RecorderDialog page(settings, store, pane);
+        page.show();
+        page.Commands().Replace({"WHO", "BOGUS"});
+        SelectRows(Child<QTreeWidget>(&page, "siteList"), {0});
+        page.Play();
+        QVERIFY(server.Finish());
+
+        auto* label = Child<QLabel>(&page, "progressLabel");
+        QCOMPARE(label->text(), QStringLiteral("Played on 1 of 1 sites, 1 command refused; the red lines in Command "
+                                               "Responses say which."));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY2(pane.Text().contains(
+                     QStringLiteral("Alpha: 1 of 2 commands refused (last: 500 'SITE BOGUS': command not understood)")),
+                 qPrintable(pane.Text()));
     }
 
     void sitesListFollowsTheSiteManager()

@@ -247,6 +247,7 @@ void RecorderDialog::Play()
         return;
     }
     SetPlaying(true);
+    m_progressLabel->setPalette(palette());
     RecorderPlayer::Hooks hooks;
     hooks.step = [this](const PlayProgress& progress) { return ShowProgress(progress); };
     hooks.siteDone = [this](const PlayedSite& site) {
@@ -259,6 +260,13 @@ void RecorderDialog::Play()
     m_playButton->setFocus();
 
     m_progressLabel->setText(Summary(report, static_cast<int>(sites.size())));
+    // Anything short of every command accepted on every site shows in red.
+    const bool allAccepted =
+        !report.stopped && report.RefusedCommands() == 0 && report.PlayedSites() == static_cast<int>(sites.size());
+    QPalette look = palette();
+    if (!allAccepted)
+        look.setColor(QPalette::WindowText, Qt::red);
+    m_progressLabel->setPalette(look);
 }
 
 QString RecorderDialog::Summary(const PlayReport& report, int siteCount) const
@@ -274,11 +282,15 @@ QString RecorderDialog::Summary(const PlayReport& report, int siteCount) const
             .arg(p.siteCount)
             .arg(where);
     }
-    int played = 0;
-    for (const PlayedSite& site : report.sites)
-        played += site.outcome == PlayedSite::Outcome::Played ? 1 : 0;
+    const int played = report.PlayedSites();
+    const int refused = report.RefusedCommands();
     QString summary = QStringLiteral("Played on %1 of %2 sites").arg(played).arg(siteCount);
+    if (refused > 0)
+        summary +=
+            refused == 1 ? QStringLiteral(", 1 command refused") : QStringLiteral(", %1 commands refused").arg(refused);
     if (played < siteCount)
         summary += QStringLiteral("; the red lines in Command Responses say why not on the others");
+    else if (refused > 0)
+        summary += QStringLiteral("; the red lines in Command Responses say which");
     return summary + QStringLiteral(".");
 }
