@@ -414,7 +414,13 @@ private slots:
         UrlOpener::clearOpened();
         m_window->Settings().externalviewer = "/usr/bin/some viewer";
         browser.Actions().ViewExternal();
+        // None set: the file is shown as plain text, never handed to the desktop's opener.
         m_window->Settings().externalviewer.clear();
+        QString shownAsText;
+        script.Add("ResponseWindow", [&](QWidget* window) {
+            shownAsText = static_cast<ResponseWindow*>(window)->Text();
+            window->close();
+        });
         browser.Actions().ViewExternal();
         const QString file = QString::fromStdString(m_config) + QStringLiteral("rules.txt");
         const QList<ProgramLauncher::Launch> launched = ProgramLauncher::launched();
@@ -424,8 +430,9 @@ private slots:
         QCOMPARE(launched.size(), 1);
         QCOMPARE(launched[0].program, QStringLiteral("/usr/bin/some viewer"));
         QCOMPARE(launched[0].arguments, QStringList{file});
-        // None set: the desktop's default application for the file.
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(script.Answered(), 2);
+        QVERIFY(shownAsText.contains(QStringLiteral("1. No requests without a date.")));
         QVERIFY(QFile::exists(file));
 
         // Download to: the files of the selection, directories left out.
