@@ -228,12 +228,10 @@ private slots:
         QCOMPARE(names.at(4), QStringLiteral("nine.bin"));
         QCOMPARE(names.last(), QStringLiteral("ten.bin"));
 
+        // Every click reverses the column's own direction flag, the first one too: "Size" starts with
+        // the largest, directories first.
         QHeaderView* header = browser.List()->header();
         header->sectionClicked(ListingModel::Size);
-        names = ShownNames(browser);
-        QCOMPARE(names.mid(4), (QStringList{QStringLiteral("same.txt"), QStringLiteral("nine.bin"),
-                                            QStringLiteral("ten.bin"), QStringLiteral("Same.txt")}));
-        header->sectionClicked(ListingModel::Size); // the same column again: reversed, directories first
         names = ShownNames(browser);
         QCOMPARE(names.first(), up);
         QCOMPARE(names.mid(4), (QStringList{QStringLiteral("Same.txt"), QStringLiteral("ten.bin"),
@@ -243,14 +241,18 @@ private slots:
         browser.RefreshListing(false);
         QCOMPARE(ShownNames(browser).mid(4), names.mid(4));
 
-        // Back to "Name": its own direction (ascending), and a second click reverses it.
-        header->sectionClicked(ListingModel::Name);
-        QCOMPARE(ShownNames(browser).at(1), QStringLiteral("Adir"));
+        header->sectionClicked(ListingModel::Size); // the same column again: reversed
+        QCOMPARE(ShownNames(browser).mid(4), (QStringList{QStringLiteral("same.txt"), QStringLiteral("nine.bin"),
+                                                          QStringLiteral("ten.bin"), QStringLiteral("Same.txt")}));
+
+        // "Name" has its own flag, ascending so far: its first click reverses it, the second restores it.
         header->sectionClicked(ListingModel::Name);
         names = ShownNames(browser);
         QCOMPARE(names.mid(0, 4),
                  (QStringList{up, QStringLiteral("Cdir"), QStringLiteral("bdir"), QStringLiteral("Adir")}));
         QCOMPARE(names.at(4), QStringLiteral("ten.bin"));
+        header->sectionClicked(ListingModel::Name);
+        QCOMPARE(ShownNames(browser).at(1), QStringLiteral("Adir"));
     }
 
     void contextMenuFollowsTheSelection()
@@ -384,6 +386,11 @@ private slots:
             Child<QLineEdit>(popup, "inputEdit")->setText(QStringLiteral("*.nfo"));
             Child<QPushButton>(popup, "okButton")->click();
         });
+        browser.Actions().Undupe();
+        QCOMPARE(script.Answered(), 2);
+        // No row selected: nothing is asked (the step below stays unused) and nothing sent.
+        browser.List()->clearSelection();
+        script.Add("Popup", [](QWidget* popup) { Child<QPushButton>(popup, "okButton")->click(); });
         browser.Actions().Undupe();
         QCOMPARE(script.Answered(), 2);
         QCOMPARE(Only(m_sim->NewCommands(), QStringLiteral("SITE UNDUPE")),

@@ -122,6 +122,9 @@ void BrowserActions::Delete()
 
 void BrowserActions::Undupe()
 {
+    // Like every action on the selected rows, nothing without a selection.
+    if (m_browser.SelectedRows().empty())
+        return;
     const std::optional<RemoteBrowser::Row> mark = m_browser.RowAtMark();
     const bool file = mark && !sitekeep::IsDirectoryEntry(mark->name, mark->attributes);
     const std::optional<std::string> mask =
