@@ -123,6 +123,7 @@ bool MainWindow::Initialise()
     hooks.fillPages = [this](bool users, bool groups, sitekeep::Daemon daemonType) {
         m_pageTabs->FillPages(users, groups, daemonType);
     };
+    hooks.lastSiteName = [this] { return m_connections->ConnectedSite().name; };
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
     AddRecorderAndSettings();
     CreateBrowser();
@@ -261,7 +262,9 @@ void MainWindow::Exit()
 
 void MainWindow::LaunchOnlineMonitor()
 {
-    m_connections->LaunchOnlineMonitor();
+    const QString failure = m_connections->LaunchOnlineMonitor();
+    if (!failure.isEmpty())
+        m_layout->ConsolePane()->Append(failure.toStdString() + "\n", PaneRole::Failure);
 }
 
 void MainWindow::About()

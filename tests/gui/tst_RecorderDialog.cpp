@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -313,6 +314,21 @@ private slots:
         QCOMPARE(Rows(siteList, 1), L({"Alpha", "Beta", "Gamma"}));
         QCOMPARE(Rows(siteList, 0), L({"0", "1", "2"}));
         QCOMPARE(SelectedRow(siteList), 1);
+
+        // Quick connect's "Save" stores a site too, and the list hears of it when the window closes.
+        script.Add("QuickConnectDialog", [&](QWidget* quick) {
+            script.Add("SiteNameDialog", [](QWidget* prompt) {
+                Child<QLineEdit>(prompt, "nameEdit")->setText(QStringLiteral("Delta"));
+                Child<QPushButton>(prompt, "okButton")->click();
+            });
+            Child<QLineEdit>(quick, "ipEdit")->setText(QStringLiteral("127.0.0.1"));
+            Child<QComboBox>(quick, "daemonCombo")->setCurrentIndex(0);
+            Child<QPushButton>(quick, "saveButton")->click();
+            Child<QPushButton>(quick, "cancelButton")->click();
+        });
+        window.Menus()->Actions().quickConnect->trigger();
+        QCOMPARE(script.Answered(), 3);
+        QCOMPARE(Rows(siteList, 1), L({"Alpha", "Beta", "Gamma", "Delta"}));
     }
 
 private:
