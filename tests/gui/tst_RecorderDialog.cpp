@@ -267,6 +267,41 @@ private slots:
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Select the sites to play the commands on."));
     }
 
+    void savingPasswordsAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("written"); // empty: no file
+        QTest::newRow("masked") << int(QMessageBox::Yes)
+                                << QByteArray("SITE WHO\nSITE ADDUSER bob ********\nSITE CHPASS bob ********\n");
+        QTest::newRow("as is") << int(QMessageBox::No)
+                               << QByteArray("SITE WHO\nSITE ADDUSER bob s3cret\nSITE CHPASS bob n3w\n");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << QByteArray();
+    }
+    void savingPasswordsAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, written);
+        AppSettings settings;
+        SiteStore store(m_config);
+        ReplyPaneWidget pane;
+        RecorderDialog page(settings, store, pane);
+        page.Commands().Replace({"SITE WHO", "SITE ADDUSER bob s3cret", "SITE CHPASS bob n3w"});
+        const QString path = QString::fromStdString(m_config + "routine.txt");
+        FileDialog::setNextAnswer(path);
+        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+        Child<QPushButton>(&page, "saveButton")->click();
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY(MessageBox::lastShown().text.contains(QStringLiteral("passwords")));
+        QFile file(path);
+        QCOMPARE(file.exists(), !written.isEmpty());
+        if (written.isEmpty())
+            return;
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
     void refusedCommandsAreCountedAndShownInRed()
     {
         sitekeep::test::ScriptedFtpServer server;

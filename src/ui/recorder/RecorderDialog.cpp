@@ -2,6 +2,7 @@
 
 #include "commands/CommandListFile.h"
 #include "commands/RecorderPlayer.h"
+#include "net/CommandText.h"
 #include "net/ReplyPane.h"
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
@@ -160,11 +161,30 @@ void RecorderDialog::Save()
                                 .arg(unwritable + 1));
         return;
     }
+    std::vector<std::string> commands = m_commands.Commands();
+    std::vector<std::string> masked;
+    for (const std::string& command : commands)
+        masked.push_back(sitekeep::MaskSecrets(command));
+    if (masked != commands) {
+        // The list shows these passwords masked; the file would hold them in clear.
+        const MessageBox::Button answer = MessageBox::withTexts(
+            this, MessageBox::Icon::Warning, kCaption,
+            QStringLiteral("The list holds passwords (ADDUSER, CHPASS and the like). Save them masked, or as "
+                           "they are in clear text?"),
+            {{QMessageBox::Yes, QStringLiteral("Save masked")},
+             {QMessageBox::No, QStringLiteral("Save as is")},
+             {QMessageBox::Cancel, QStringLiteral("Cancel")}},
+            QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes)
+            commands = std::move(masked);
+    }
     const QString path =
         FileDialog::save(this, QStringLiteral("Save Commands"), QStringLiteral("commands.txt"), kListFilter);
     if (path.isEmpty())
         return;
-    if (!sitekeep::commandlist::Save(path.toStdString(), m_commands.Commands()))
+    if (!sitekeep::commandlist::Save(path.toStdString(), commands))
         MessageBox::warning(this, kCaption, QStringLiteral("The commands could not be written to\n%1").arg(path));
 }
 
