@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -137,6 +138,7 @@ bool MainWindow::Initialise()
                                             "be overwritten when the program ends.\n",
                                         PaneRole::Failure);
     }
+    ReportUnreadableSiteFiles();
     if (!CheckStartPassword())
         return false;
     RestorePlacement();
@@ -258,6 +260,26 @@ void MainWindow::Exit()
     m_connections->Disconnect();
     m_tray->Restore();
     close();
+}
+
+void MainWindow::ReportUnreadableSiteFiles()
+{
+    // The store keeps such a file as it is (it never overwrites what it could not read); the operator
+    // must hear why the sites are missing.
+    for (const char* name : {"sites", "qsites"}) {
+        QFile file(QString::fromStdString(m_settings.programDirectory + name));
+        if (!file.exists())
+            continue;
+        if (file.open(QIODevice::ReadOnly)) {
+            file.read(1); // a file may open and still fail to read
+            if (file.error() == QFileDevice::NoError)
+                continue;
+        }
+        const QString line = QStringLiteral("Error Opening File or File Not Open: %1 (%2); its sites are not shown, "
+                                            "and the file will not be overwritten.\n")
+                                 .arg(file.fileName(), file.errorString());
+        m_layout->ConsolePane()->Append(line.toStdString(), PaneRole::Failure);
+    }
 }
 
 void MainWindow::LaunchOnlineMonitor()

@@ -122,6 +122,19 @@ private slots:
         QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/proc/self/mem"));
     }
 
+    void unreadableSiteFilesAreSaid()
+    {
+        const QString path = QString::fromStdString(m_config + "qsites");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path)); // fails to read, even for root
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        const QString text = window.Layout()->ConsolePane()->Text();
+        QVERIFY2(text.contains(QStringLiteral("Error Opening File or File Not Open: ") + path), qPrintable(text));
+        QVERIFY(!text.contains(QString::fromStdString(m_config + "sites ")));
+        window.close();
+        QVERIFY(QFileInfo(path).isSymLink());
+    }
+
     void startPassword_data()
     {
         QTest::addColumn<QString>("typed");
