@@ -44,8 +44,9 @@ bool IsDirectoryEntry(const std::string& name, const std::string& attributes)
 
 bool IsViewableName(const std::string& name)
 {
-    return EndsWith(name, ".nfo") || EndsWith(name, ".txt") || EndsWith(name, ".sfv") ||
-           name.find(".message") != std::string::npos;
+    // ".message" only as the whole name or the last extension: "x.message.desktop" is no text file, and
+    // the external viewer must never be handed one.
+    return EndsWith(name, ".nfo") || EndsWith(name, ".txt") || EndsWith(name, ".sfv") || EndsWith(name, ".message");
 }
 
 BrowserMenuState BrowserMenuFor(const BrowserSelection& selection)

@@ -15,7 +15,7 @@ std::string UndupeCommand(const std::string& mask);
 
 // True when element i of a listing is a directory: the ".." entry, or attributes starting with "d".
 bool IsDirectoryEntry(const std::string& name, const std::string& attributes);
-// A name the viewers show: ending in ".nfo", ".txt" or ".sfv" (lower case only) or holding ".message".
+// A name the viewers show: ending in ".nfo", ".txt", ".sfv" or ".message" (lower case only).
 bool IsViewableName(const std::string& name);
 
 // The list's state when its context menu opens: how many rows are selected, the row at the selection

@@ -42,13 +42,22 @@ void ButtonCommand::Run(const std::string& commandTemplate, int depth)
 
 bool ButtonCommand::RunFile(const std::string& name, int depth)
 {
+    if (name.empty())
+        return false;
     const std::string path = m_programDirectory + name;
     std::error_code error;
-    if (name.empty() || !std::filesystem::is_regular_file(path, error))
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    std::ifstream file;
+    if (type == std::filesystem::file_type::regular)
+        file.open(path);
+    if (!file.is_open()) {
+        // Said, since the button would otherwise do nothing at all without a word.
+        const char* reason = type == std::filesystem::file_type::not_found ? "no such file"
+                             : type == std::filesystem::file_type::regular ? "cannot be read"
+                                                                           : "not a file";
+        m_error("Command file \"" + name + "\" not run: " + path + " (" + reason + ")");
         return false;
-    std::ifstream file(path);
-    if (!file)
-        return false;
+    }
     if (depth >= kMaxFileDepth) {
         m_stopped = true;
         m_error("Command file \"" + name + "\" not run: command files nested more than " +

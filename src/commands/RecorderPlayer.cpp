@@ -4,10 +4,16 @@
 #include "store/SiteEntry.h"
 #include "store/SiteStore.h"
 
+#include <algorithm>
+
 std::string PlayedSite::FailureLine() const
 {
     switch (outcome) {
     case Outcome::Played:
+        if (failedReplies > 0) {
+            return name + ": " + std::to_string(failedReplies) + " of " + std::to_string(commandsSent) +
+                   (commandsSent == 1 ? " command" : " commands") + " refused (last: " + lastRefusal + ")";
+        }
         break;
     case Outcome::Unreachable:
         return name + ": not played, could not log on (" + status + ")";
@@ -17,6 +23,21 @@ std::string PlayedSite::FailureLine() const
         return name + ": play stopped";
     }
     return {};
+}
+
+int PlayReport::PlayedSites() const
+{
+    return static_cast<int>(std::count_if(sites.begin(), sites.end(), [](const PlayedSite& site) {
+        return site.outcome == PlayedSite::Outcome::Played;
+    }));
+}
+
+int PlayReport::RefusedCommands() const
+{
+    int refused = 0;
+    for (const PlayedSite& site : sites)
+        refused += site.failedReplies;
+    return refused;
 }
 
 RecorderPlayer::RecorderPlayer(FtpBatchControl& batch) : m_batch(batch) {}
@@ -87,6 +108,7 @@ PlayedSite RecorderPlayer::PlaySite(const SiteEntry& site, const std::vector<std
             played.outcome = PlayedSite::Outcome::Stopped;
             break;
         }
+        ++played.commandsSent;
         if (m_batch.SendSiteCommand(command, true, true))
             continue;
         // A reply that could not be read (the server closed the connection, or went silent) leaves
@@ -97,6 +119,7 @@ PlayedSite RecorderPlayer::PlaySite(const SiteEntry& site, const std::vector<std
             break;
         }
         ++played.failedReplies;
+        played.lastRefusal = m_batch.m_status;
     }
     m_batch.Disconnect();
     return played;

@@ -31,10 +31,13 @@ struct PlayedSite
     };
     std::string name;
     Outcome outcome = Outcome::Played;
-    std::string status; // the batch connection's m_status when the site was left early
-    int failedReplies = 0;
+    std::string status;    // the batch connection's m_status when the site was left early
+    int failedReplies = 0; // commands the server refused (a reply other than 2xx)
+    int commandsSent = 0;
+    std::string lastRefusal; // the last refused command's reply
 
-    // The line that says a site was left early (shown in red); empty for a site that was played.
+    // The line that says a site was left early, or that commands were refused there (shown in red);
+    // empty for a site where every command was played and accepted.
     std::string FailureLine() const;
 };
 
@@ -42,6 +45,9 @@ struct PlayReport
 {
     std::vector<PlayedSite> sites; // the sites reached by play, in order
     bool stopped = false;
+
+    int PlayedSites() const;
+    int RefusedCommands() const;
 };
 
 // Plays the recorder's command list on one site after another over the batch connection: a logon of

@@ -210,6 +210,25 @@ FtpChannel::Status FtpChannel::ReadLine(std::string& line)
     }
 }
 
+int FtpChannel::SkipArrivedBlankLines(int max)
+{
+    int skipped = 0;
+    while (skipped < max) {
+        if (m_begin == m_end && (!HasInput() || Fill() != Status::Ok))
+            break; // a failed read shows again at the next ReadLine
+        const char* start = m_buffer.data() + m_begin;
+        const size_t available = m_end - m_begin;
+        if (start[0] == '\n')
+            m_begin += 1;
+        else if (available >= 2 && start[0] == '\r' && start[1] == '\n')
+            m_begin += 2;
+        else
+            break;
+        ++skipped;
+    }
+    return skipped;
+}
+
 FtpChannel::Status FtpChannel::Write(std::string_view bytes)
 {
     if (m_fd < 0)

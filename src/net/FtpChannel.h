@@ -64,6 +64,9 @@ public:
 
     // One line without its LF and without a CR before the LF.
     Status ReadLine(std::string& line);
+    // Passes over blank lines (CR LF, or LF alone) that have already arrived, at most max of them,
+    // without waiting for more; returns how many.
+    int SkipArrivedBlankLines(int max);
     // Up to size bytes as they arrive; got is 0 when the peer has closed the connection.
     Status Receive(char* buffer, size_t size, size_t& got);
     // Writes all bytes in one go (one command with its CR LF).

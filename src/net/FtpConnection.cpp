@@ -14,6 +14,7 @@ namespace {
 // ready in nnn minutes" before its 220; more is no server worth waiting for.
 constexpr int kMaxUnsolicited = 16;
 constexpr int kMaxGreetings = 16;
+constexpr int kMaxBlankLines = 64;
 
 bool IsDigit(char c)
 {
@@ -206,6 +207,12 @@ bool FtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
     m_replyClass = 0;
     if (!ReceiveLine())
         return false;
+    // Some servers end a reply with one CR LF too many. A blank line between replies carries nothing;
+    // a longer run of them than such a slip makes counts as text that is no reply.
+    for (int blank = 0; m_status.empty() && blank < kMaxBlankLines; ++blank) {
+        if (!ReceiveLine())
+            return false;
+    }
     // Whatever follows a line that is no reply cannot be trusted to be in step with the commands.
     if (!IsReplyStart(m_status)) {
         const std::string quoted = QuoteStart(m_status);
@@ -245,7 +252,11 @@ bool FtpConnection::WriteCommand(const std::string& command)
 
 bool FtpConnection::ReadUnsolicited(bool showInBrowser)
 {
-    for (int replies = 0; m_channel.HasInput(); ++replies) {
+    for (int replies = 0;; ++replies) {
+        // Blank lines after the last reply are no reply, and nothing more need come after them.
+        m_channel.SkipArrivedBlankLines(kMaxBlankLines);
+        if (!m_channel.HasInput())
+            return true;
         if (replies == kMaxUnsolicited) {
             Abandon("Connection closed (the server sends replies that no command asked for)", kNetworkError);
             return false;
@@ -255,7 +266,6 @@ bool FtpConnection::ReadUnsolicited(bool showInBrowser)
         if (!ReadReply(true, showInBrowser))
             return false;
     }
-    return true;
 }
 
 bool FtpConnection::Execute(const std::string& command, bool showInConsole, bool showInBrowser)

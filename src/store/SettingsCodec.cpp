@@ -56,6 +56,21 @@ size_t Utf8SequenceLength(std::string_view text, size_t i)
     return length;
 }
 
+bool IsUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 } // namespace
 
 int64_t ParseDecimal(std::string_view text)
@@ -101,17 +116,25 @@ bool ReadNumberFlag(std::string_view text)
 
 std::pair<std::string, std::string> SplitPair(std::string_view text)
 {
-    size_t i = 0;
-    while (i < text.size()) {
-        if (size_t length = Utf8SequenceLength(text, i)) {
-            i += length;
+    size_t at = 0;
+    while (at < text.size()) {
+        if (size_t length = Utf8SequenceLength(text, at)) {
+            at += length;
             continue;
         }
-        if (text[i] == kPairSeparator)
-            return {std::string(text.substr(0, i)), std::string(text.substr(i + 1))};
-        ++i;
+        if (text[at] == kPairSeparator)
+            break;
+        ++at;
     }
-    return {std::string(text), std::string()};
+    // Parts that are not UTF-8 come from an 8-bit file, where 0xA4 is only ever the separator: a
+    // Latin-1 "Ü" (DC) right before it must not make the two one letter.
+    const std::string_view first = text.substr(0, at);
+    const std::string_view second = at < text.size() ? text.substr(at + 1) : std::string_view();
+    if (!IsUtf8(first) || !IsUtf8(second))
+        at = std::min(text.find(kPairSeparator), text.size());
+    if (at == text.size())
+        return {std::string(text), std::string()};
+    return {std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
 }
 
 std::string WidthsToText(const std::vector<int32_t>& widths)

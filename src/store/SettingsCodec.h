@@ -25,7 +25,8 @@ bool ReadNumberFlag(std::string_view text);
 // The separator byte of a pair value (command and caption, command and interval).
 inline constexpr char kPairSeparator = '\xA4';
 // Splits at the first 0xA4 byte that is not part of a valid UTF-8 sequence, so "ä" (C3 A4) in a
-// command stays in the command. Without a separator the second part is empty.
+// command stays in the command; when either part would not be UTF-8 (a value from an 8-bit file),
+// it splits at the first 0xA4. Without a separator the second part is empty.
 std::pair<std::string, std::string> SplitPair(std::string_view text);
 
 std::string WidthsToText(const std::vector<int32_t>& widths);

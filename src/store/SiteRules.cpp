@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -44,19 +46,32 @@ int FindDaemonChoice(const std::vector<std::string>& choices, const std::string&
     return -1;
 }
 
-bool SiteFieldsDiffer(const SiteEntry& stored, const SiteEntry& fields)
+bool SiteFieldsDiffer(const SiteEntry& stored, const SiteEntry& fields, SiteFieldSet ignored)
 {
-    return stored.name != fields.name || stored.ip != fields.ip || stored.port != fields.port ||
-           stored.user != fields.user || stored.passw != fields.passw || stored.ftpd != fields.ftpd ||
-           stored.defPath != fields.defPath || stored.aidle != fields.aidle || stored.passive != fields.passive;
+    // Every field of the site form, once: a field added to the form and left out here would let its
+    // change go unsaved without a word.
+    const std::pair<SiteFieldSet, bool> differs[] = {
+        {SiteFieldSet::Name, stored.name != fields.name},
+        {SiteFieldSet::Ip, stored.ip != fields.ip},
+        {SiteFieldSet::Port, stored.port != fields.port},
+        {SiteFieldSet::User, stored.user != fields.user},
+        {SiteFieldSet::Password, stored.passw != fields.passw},
+        {SiteFieldSet::Daemon, stored.ftpd != fields.ftpd},
+        {SiteFieldSet::RemotePath, stored.defPath != fields.defPath},
+        {SiteFieldSet::AntiIdle, stored.aidle != fields.aidle},
+        {SiteFieldSet::Passive, stored.passive != fields.passive},
+        {SiteFieldSet::Security, stored.security != fields.security},
+    };
+    return std::any_of(std::begin(differs), std::end(differs),
+                       [ignored](const auto& field) { return field.second && !Contains(ignored, field.first); });
 }
 
 bool QuickConnectAddsHistory(const SiteEntry* chosen, const SiteEntry& typed)
 {
     if (!chosen)
         return true;
-    return chosen->ip != typed.ip || chosen->port != typed.port || chosen->user != typed.user ||
-           chosen->passw != typed.passw || chosen->ftpd != typed.ftpd || chosen->aidle != typed.aidle;
+    // Quick connect has no name or remote path of its own, and passive mode alone is no new entry.
+    return SiteFieldsDiffer(*chosen, typed, SiteFieldSet::Name | SiteFieldSet::RemotePath | SiteFieldSet::Passive);
 }
 
 bool IsValidSiteName(const std::string& name)

@@ -15,12 +15,39 @@ std::vector<std::string> DaemonChoices(bool sorted);
 // does or ftpd is empty (a site without a daemon shows none).
 int FindDaemonChoice(const std::vector<std::string>& choices, const std::string& ftpd);
 
-// The site manager's "fields differ from the working copy": name, address, port, user, password,
-// daemon, remote path and the two check boxes.
-bool SiteFieldsDiffer(const SiteEntry& stored, const SiteEntry& fields);
+// The fields of the site form, as a set of bits.
+enum class SiteFieldSet : unsigned
+{
+    None = 0,
+    Name = 1u << 0,
+    Ip = 1u << 1,
+    Port = 1u << 2,
+    User = 1u << 3,
+    Password = 1u << 4,
+    Daemon = 1u << 5,
+    RemotePath = 1u << 6,
+    AntiIdle = 1u << 7,
+    Passive = 1u << 8,
+    Security = 1u << 9,
+};
 
-// Whether a quick connect adds a history entry: the typed address, port, user, password, daemon or
-// anti-idle flag differ from the chosen history entry, or none was chosen. Passive mode alone does not.
+constexpr SiteFieldSet operator|(SiteFieldSet a, SiteFieldSet b)
+{
+    return static_cast<SiteFieldSet>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+constexpr bool Contains(SiteFieldSet set, SiteFieldSet field)
+{
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(field)) != 0;
+}
+
+// The site manager's "fields differ from the working copy": any field of the site form (name,
+// address, port, user, password, daemon, remote path, the two check boxes, security) but those in
+// ignored. The id is no field of the form.
+bool SiteFieldsDiffer(const SiteEntry& stored, const SiteEntry& fields, SiteFieldSet ignored = SiteFieldSet::None);
+
+// Whether a quick connect adds a history entry: the same comparison without the name and remote path
+// (quick connect has neither) and passive mode, or none was chosen.
 bool QuickConnectAddsHistory(const SiteEntry* chosen, const SiteEntry& typed);
 
 // The site-name prompt refuses an empty name and a name that is one space.

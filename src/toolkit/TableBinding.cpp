@@ -37,6 +37,19 @@ void TableBinding::Bind(QLineEdit* filter)
                 if (!m_quiet)
                     emit currentRowChanged(SourceRow(current));
             });
+    // Assistive technology selects a row without making it current, while a page's form shows the
+    // current row: the current row follows the selection (to a selected row when it is not one).
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                QItemSelectionModel* selection = m_view->selectionModel();
+                const QModelIndex current = selection->currentIndex();
+                if (m_quiet || !selection->hasSelection() ||
+                    (current.isValid() && selection->isRowSelected(current.row(), current.parent())))
+                    return;
+                const QModelIndexList chosen = selected.isEmpty() ? selection->selectedIndexes() : selected.indexes();
+                if (!chosen.isEmpty())
+                    selection->setCurrentIndex(chosen.first(), QItemSelectionModel::NoUpdate);
+            });
     connect(m_view, &QTreeView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit rowActivated(SourceRow(index));

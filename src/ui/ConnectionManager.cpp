@@ -27,9 +27,7 @@ void ConnectionManager::SetListRefresher(sitekeep::Daemon daemonType, ListRefres
 bool ConnectionManager::OpenSiteManager()
 {
     SiteManagerDialog dialog(m_store, m_window);
-    const int result = dialog.exec();
-    emit sitesChanged();
-    if (result != QDialog::Accepted)
+    if (!RunSiteWindow(dialog))
         return m_ftp.m_connected;
     return ConnectTo(dialog.ConnectEntry(), dialog.AntiIdle());
 }
@@ -37,9 +35,18 @@ bool ConnectionManager::OpenSiteManager()
 bool ConnectionManager::QuickConnect()
 {
     QuickConnectDialog dialog(m_store, m_window);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!RunSiteWindow(dialog))
         return m_ftp.m_connected;
     return ConnectTo(dialog.ConnectEntry(), dialog.AntiIdle());
+}
+
+bool ConnectionManager::RunSiteWindow(QDialog& dialog)
+{
+    const int result = dialog.exec();
+    // Either window may have changed the stored sites (quick connect's "Save" adds one), however it
+    // was left: every list of them hears of it.
+    emit sitesChanged();
+    return result == QDialog::Accepted;
 }
 
 bool ConnectionManager::ConnectTo(const SiteEntry& site, bool antiIdle)
@@ -126,11 +133,17 @@ QString ConnectionManager::MonitorPath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/sitekeep-monitor");
 }
 
-void ConnectionManager::LaunchOnlineMonitor()
+QString ConnectionManager::LaunchOnlineMonitor()
 {
     // By absolute path only: a program of that name found through PATH or the current directory is
-    // not necessarily ours. A start that fails shows nothing.
+    // not necessarily ours.
     const QFileInfo monitor(MonitorPath());
-    if (monitor.isFile() && monitor.isExecutable())
-        ProgramLauncher::start(monitor.absoluteFilePath(), {});
+    const QString path = monitor.absoluteFilePath();
+    if (!monitor.exists())
+        return QStringLiteral("Online Monitor not started: %1 does not exist").arg(path);
+    if (!monitor.isFile() || !monitor.isExecutable())
+        return QStringLiteral("Online Monitor not started: %1 is not an executable file").arg(path);
+    if (!ProgramLauncher::start(path, {}))
+        return QStringLiteral("Online Monitor not started: %1 could not be started").arg(path);
+    return {};
 }

@@ -13,6 +13,7 @@ struct AppSettings;
 class FtpControl;
 class PageTabs;
 class WaitObserver;
+class QDialog;
 class QWidget;
 
 // Connects and disconnects: runs the site manager and quick connect, hands the chosen site to the
@@ -44,8 +45,9 @@ public:
     void ConnectionLost();
     // Only when connected; false when not connected or a fetch failed.
     bool RefreshLists(bool users, bool groups, bool credits);
-    // Starts sitekeep-monitor from beside the running program; when it is not there nothing happens.
-    void LaunchOnlineMonitor();
+    // Starts sitekeep-monitor from beside the running program. When it cannot be started, the line
+    // that says so with the path it tried; empty when started.
+    QString LaunchOnlineMonitor();
     static QString MonitorPath();
 
     SiteStore& Store() { return m_store; }
@@ -53,7 +55,7 @@ public:
     const SiteEntry& ConnectedSite() const { return m_connectedSite; }
 
 signals:
-    // The site manager has closed: the stored sites may have changed.
+    // The site manager or quick connect has closed: the stored sites may have changed.
     void sitesChanged();
     // After a connect completed with the pages shown: the browser lists the remote directory.
     void connected();
@@ -63,6 +65,8 @@ signals:
 
 private:
     bool CompleteConnect();
+    // Runs the site manager or quick connect; true when it ended with a connect request.
+    bool RunSiteWindow(QDialog& dialog);
 
     QWidget* m_window;
     FtpControl& m_ftp;

@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -123,6 +124,7 @@ bool MainWindow::Initialise()
     hooks.fillPages = [this](bool users, bool groups, sitekeep::Daemon daemonType) {
         m_pageTabs->FillPages(users, groups, daemonType);
     };
+    hooks.lastSiteName = [this] { return m_connections->ConnectedSite().name; };
     m_console = new MainConsole(*this, *m_layout, m_settings, m_ftp, m_menus->Actions(), std::move(hooks));
     AddRecorderAndSettings();
     CreateBrowser();
@@ -136,6 +138,7 @@ bool MainWindow::Initialise()
                                             "be overwritten when the program ends.\n",
                                         PaneRole::Failure);
     }
+    ReportUnreadableSiteFiles();
     if (!CheckStartPassword())
         return false;
     RestorePlacement();
@@ -259,9 +262,31 @@ void MainWindow::Exit()
     close();
 }
 
+void MainWindow::ReportUnreadableSiteFiles()
+{
+    // The store keeps such a file as it is (it never overwrites what it could not read); the operator
+    // must hear why the sites are missing.
+    for (const char* name : {"sites", "qsites"}) {
+        QFile file(QString::fromStdString(m_settings.programDirectory + name));
+        if (!file.exists())
+            continue;
+        if (file.open(QIODevice::ReadOnly)) {
+            file.read(1); // a file may open and still fail to read
+            if (file.error() == QFileDevice::NoError)
+                continue;
+        }
+        const QString line = QStringLiteral("Error Opening File or File Not Open: %1 (%2); its sites are not shown, "
+                                            "and the file will not be overwritten.\n")
+                                 .arg(file.fileName(), file.errorString());
+        m_layout->ConsolePane()->Append(line.toStdString(), PaneRole::Failure);
+    }
+}
+
 void MainWindow::LaunchOnlineMonitor()
 {
-    m_connections->LaunchOnlineMonitor();
+    const QString failure = m_connections->LaunchOnlineMonitor();
+    if (!failure.isEmpty())
+        m_layout->ConsolePane()->Append(failure.toStdString() + "\n", PaneRole::Failure);
 }
 
 void MainWindow::About()

@@ -66,6 +66,8 @@ public:
     void Disconnect();
     void Exit();
     void LaunchOnlineMonitor();
+    // A "sites" or "qsites" file that exists but cannot be read is said in the console pane.
+    void ReportUnreadableSiteFiles();
     void About();
     // The settings window; after OK the console, the pages and the timer take the new settings.
     void OpenSettings();

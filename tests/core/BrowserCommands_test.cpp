@@ -19,10 +19,12 @@ TEST(BrowserCommands, CommandTexts)
 
 TEST(BrowserCommands, ViewableNamesAndDirectories)
 {
-    for (const char* name : {"rel.nfo", "notes.txt", "rel.sfv", ".message", "x.message.bak"})
+    for (const char* name : {"rel.nfo", "notes.txt", "rel.sfv", ".message", "welcome.message"})
         EXPECT_TRUE(sitekeep::IsViewableName(name)) << name;
-    // Upper case is not viewable: the suffixes compare exactly.
-    for (const char* name : {"NOTES.TXT", "rel.Nfo", "rel.rar", "nfo", "txt.zip"})
+    // Upper case is not viewable: the suffixes compare exactly. ".message" counts only as the last
+    // extension: the others would reach a program that goes by the type.
+    for (const char* name : {"NOTES.TXT", "rel.Nfo", "rel.rar", "nfo", "txt.zip", "x.message.desktop", "x.message.html",
+                             "x.message.bak", ".messages", "message"})
         EXPECT_FALSE(sitekeep::IsViewableName(name)) << name;
     EXPECT_TRUE(sitekeep::IsDirectoryEntry("..", ""));
     EXPECT_TRUE(sitekeep::IsDirectoryEntry("APPS", "drwxr-xr-x"));

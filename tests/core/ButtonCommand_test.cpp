@@ -159,6 +159,10 @@ TEST_F(ButtonCommandTest, MissingCommandFileIsSkippedAndLaterReferencesStay)
 {
     WriteFile("there", "SITE A\n");
     EXPECT_EQ(Run("SITE X @missing @there"), Strings{"SITE X  @there"});
+    // The pane says which file was looked for where.
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_EQ(m_errors[0], "Command file \"missing\" not run: " + m_dir.File("missing") + " (no such file)");
+    m_errors.clear();
     m_sent.clear();
     // Two references with nothing around them leave no command.
     WriteFile("other", "SITE B\n");

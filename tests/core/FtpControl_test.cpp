@@ -20,6 +20,14 @@ using sitekeep::test::ScriptedFtpServer;
 
 namespace {
 
+std::string RepeatedCrLf(int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "\r\n";
+    return bytes;
+}
+
 class Recorder : public RecorderSink
 {
 public:
@@ -124,6 +132,46 @@ TEST_F(FtpControlTest, RepliesAreFramedAsRfc959Says)
     }
 }
 
+TEST_F(FtpControlTest, BlankLinesBetweenRepliesArePassedOver)
+{
+    struct Case
+    {
+        const char* name;
+        std::string first; // the reply to the first NOOP, with what follows it
+        size_t pieceSize;
+        std::string afterFirst; // sent a moment later, before the second NOOP
+        std::string second;     // the reply to the second NOOP
+    };
+    const Case cases[] = {
+        {"after a reply", "200 a\r\n\r\n", 0, "", "200 b\r\n"},
+        {"before a reply", "200 a\r\n", 0, "", "\r\n\r\n200 b\r\n"},
+        {"bare LF, one byte at a time", "200 a\n\n\n", 1, "", "\n200 b\n"},
+        {"arriving while idle", "200 a\r\n", 0, "\r\n", "200 b\r\n"},
+        {"as many as a slip makes", "200 a\r\n", 0, "", RepeatedCrLf(64) + "200 b\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        server.Logon("bob", "secret").Expect("NOOP").Send(c.first, c.pieceSize);
+        if (!c.afterFirst.empty())
+            server.Pause(50ms).Send(c.afterFirst);
+        server.Expect("NOOP").Send(c.second).Silence();
+        Watched w(400ms);
+        server.Start();
+        ASSERT_TRUE(w.ftp.Connect(Site(server.Port())));
+        EXPECT_TRUE(w.ftp.SendCommandUnrecorded("NOOP", true, false));
+        EXPECT_EQ(w.ftp.m_status, "200 a");
+        std::this_thread::sleep_for(150ms); // what follows the reply has arrived
+        EXPECT_TRUE(w.ftp.SendCommandUnrecorded("NOOP", true, false));
+        EXPECT_EQ(w.ftp.m_status, "200 b");
+        EXPECT_EQ(w.ftp.m_consoleReply, "200 b\n");
+        EXPECT_TRUE(w.ftp.m_connected);
+        EXPECT_EQ(w.lost, 0);
+        w.ftp.Disconnect();
+        server.Finish();
+    }
+}
+
 TEST_F(FtpControlTest, ALineThatIsNoReplyFailsAndClosesTheConnection)
 {
     struct Case
@@ -136,7 +184,7 @@ TEST_F(FtpControlTest, ALineThatIsNoReplyFailsAndClosesTheConnection)
         {"one digit", "2 OK", "\"2 OK\""},
         {"four digits", "2000 OK", "\"2000 OK\""},
         {"letters in the code", "2xx OK", "\"2xx OK\""},
-        {"empty line", "", "\"\""},
+        {"more blank lines than a slip makes", RepeatedCrLf(64), "\"\""}, // 65 with the line's own CR LF
         {"control characters", "\x1b]0;owned\x07 200 OK", "\"\\x1b]0;owned\\x07 200 OK\""},
         {"long line", std::string(50, 'x'), "\"" + std::string(40, 'x') + "...\""},
     };

@@ -79,7 +79,11 @@ TEST_F(RecorderPlayerTest, EachSiteGetsItsOwnLogonTheCommandsOnceAsSiteCommandsA
                                           {2, 2, 0, 2, "beta"},
                                           {2, 2, 1, 2, "beta"},
                                           {2, 2, 2, 2, "beta"}}));
-    EXPECT_EQ(m_lines, (std::vector<std::string>{"", ""}));
+    // A refused command is said in red with the site's count and the server's words.
+    EXPECT_EQ(m_lines, (std::vector<std::string>{"alpha: 1 of 2 commands refused (last: 550 No such group)",
+                                                 "beta: 1 of 2 commands refused (last: 550 No such group)"}));
+    EXPECT_EQ(report.RefusedCommands(), 2);
+    EXPECT_EQ(report.PlayedSites(), 2);
     EXPECT_NE(m_pane.Text().find("beta: 550 No such group\n"), std::string::npos) << m_pane.Text();
 }
 
@@ -106,7 +110,7 @@ TEST_F(RecorderPlayerTest, SitesLeftEarlyAreSaidAndPlayGoesOn)
     EXPECT_EQ(m_lines[0], "gone: not played, could not log on (Unable to connect to server)");
     EXPECT_EQ(m_lines[1], "refusing: not played, could not log on (530 Not you)");
     EXPECT_EQ(m_lines[2], "breaking: play broke off, the connection was lost (Connection closed by the server)");
-    EXPECT_EQ(m_lines[3], "");
+    EXPECT_EQ(m_lines[3], "last: 1 of 2 commands refused (last: 500 Unknown)");
 }
 
 TEST_F(RecorderPlayerTest, StopIsReadBetweenTwoCommandsAndLogsOff)

@@ -151,8 +151,17 @@ TEST(SettingsCodec, PairSplitsAtTheFirstSeparatorOutsideUtf8)
         {"\xF4\x90\xA4x", "\xF4\x90", "x"},
         {"\xE2\xA4", "\xE2", ""},
         {"a\xA4\xA4", "a", "\xA4"},
-        // The price of the rule: a Latin-1 "Ü" (DC) right before the separator reads as the UTF-8 letter
-        // DC A4, so that command and caption stay together.
+        // A value that is not UTF-8 as a whole is 8-bit text: it splits at its first A4, even right after
+        // a byte that could start a UTF-8 letter with it (Latin-1 Ä, Ü, ß, É before the separator).
+        {"SITE M\xDC\xA4\xDC"
+         "ber",
+         "SITE M\xDC",
+         "\xDC"
+         "ber"},
+        {"SITE \xC4\xA4K\xE4se", "SITE \xC4", "K\xE4se"},
+        {"SITE \xDF\xA4\xA4x\xFF", "SITE \xDF", "\xA4x\xFF"},
+        // The price of the rule: a value that is valid UTF-8 as a whole reads DC A4 as one letter, so
+        // that command and caption stay together.
         {"SITE M\xDC\xA4x", "SITE M\xDC\xA4x", ""},
     };
     for (const Case& c : cases) {

@@ -47,9 +47,11 @@ TEST(SiteRules, EveryEditedFieldCountsAsAChange)
     EXPECT_FALSE(SiteFieldsDiffer(stored, otherId));
 
     const std::vector<void (*)(SiteEntry&)> edits = {
-        [](SiteEntry& s) { s.name += "x"; },  [](SiteEntry& s) { s.ip += "x"; },    [](SiteEntry& s) { s.port += "1"; },
-        [](SiteEntry& s) { s.user += "x"; },  [](SiteEntry& s) { s.passw += "x"; }, [](SiteEntry& s) { s.ftpd = "G6"; },
-        [](SiteEntry& s) { s.defPath = ""; }, [](SiteEntry& s) { s.aidle = 0; },    [](SiteEntry& s) { s.passive = 1; },
+        [](SiteEntry& s) { s.name += "x"; },  [](SiteEntry& s) { s.ip += "x"; },
+        [](SiteEntry& s) { s.port += "1"; },  [](SiteEntry& s) { s.user += "x"; },
+        [](SiteEntry& s) { s.passw += "x"; }, [](SiteEntry& s) { s.ftpd = "G6"; },
+        [](SiteEntry& s) { s.defPath = ""; }, [](SiteEntry& s) { s.aidle = 0; },
+        [](SiteEntry& s) { s.passive = 1; },  [](SiteEntry& s) { s.security = sitekeep::Security::ExplicitTls; },
     };
     for (size_t i = 0; i < edits.size(); ++i) {
         SiteEntry fields = stored;
@@ -73,7 +75,8 @@ TEST(SiteRules, QuickConnectHistoryGrowsOnlyOnARealChange)
     for (auto edit : std::vector<void (*)(SiteEntry&)>{
              [](SiteEntry& s) { s.ip = "::1"; }, [](SiteEntry& s) { s.port = "21"; },
              [](SiteEntry& s) { s.user = "bob"; }, [](SiteEntry& s) { s.passw = "other"; },
-             [](SiteEntry& s) { s.ftpd = "IOFTPD"; }, [](SiteEntry& s) { s.aidle = 0; }}) {
+             [](SiteEntry& s) { s.ftpd = "IOFTPD"; }, [](SiteEntry& s) { s.aidle = 0; },
+             [](SiteEntry& s) { s.security = sitekeep::Security::ExplicitTls; }}) {
         SiteEntry typed = chosen;
         edit(typed);
         EXPECT_TRUE(QuickConnectAddsHistory(&chosen, typed));

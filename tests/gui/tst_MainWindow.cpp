@@ -7,6 +7,7 @@
 #include "store/UserStore.h"
 #include "support/SampleSites.h"
 #include "support/ScriptedFtpServer.h"
+#include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/ProgramIcon.h"
 #include "toolkit/WaitIndicator.h"
@@ -19,6 +20,8 @@
 #include "ui/MainTray.h"
 #include "ui/MainWindow.h"
 #include "ui/PageTabs.h"
+#include "ui/console/CommandConsole.h"
+#include "ui/console/MainConsole.h"
 #include "ui/console/ReplyPaneWidget.h"
 #include "ui/sites/DaemonCombo.h"
 
@@ -117,6 +120,19 @@ private slots:
         }
         QVERIFY(QFileInfo(path).isSymLink());
         QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+    }
+
+    void unreadableSiteFilesAreSaid()
+    {
+        const QString path = QString::fromStdString(m_config + "qsites");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path)); // fails to read, even for root
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        const QString text = window.Layout()->ConsolePane()->Text();
+        QVERIFY2(text.contains(QStringLiteral("Error Opening File or File Not Open: ") + path), qPrintable(text));
+        QVERIFY(!text.contains(QString::fromStdString(m_config + "sites ")));
+        window.close();
+        QVERIFY(QFileInfo(path).isSymLink());
     }
 
     void startPassword_data()
@@ -262,6 +278,27 @@ private slots:
         QCOMPARE(window.Layout()->PageTabs()->count(), 0);
         QCOMPARE(window.Ftp().m_daemonType, sitekeep::Daemon::NotConnected);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarn Sitekeep  Version: 0.9"));
+
+        // The console still holds that site's text: a saved console is named after it.
+        FileDialog::setTestMode(true);
+        FileDialog::clearShown();
+        window.Console()->Console().SaveSessionBuffer(); // cancelled
+        FileDialog::setTestMode(false);
+        QVERIFY2(FileDialog::shown().first().fileName.startsWith(QStringLiteral("Demo.")),
+                 qPrintable(FileDialog::shown().first().fileName));
+    }
+
+    void onlineMonitorThatCannotStartSaysWhere()
+    {
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        QVERIFY(!QFileInfo::exists(ConnectionManager::MonitorPath())); // no monitor beside the test
+        window.Menus()->Actions().onlineMonitor->trigger();
+        const QString text = window.Layout()->ConsolePane()->Text();
+        QVERIFY2(text.contains(QStringLiteral("Online Monitor not started: ") + ConnectionManager::MonitorPath() +
+                               QStringLiteral(" does not exist")),
+                 qPrintable(text));
+        window.close();
     }
 
     void quickConnectTwiceKeepsOneHistoryEntry()

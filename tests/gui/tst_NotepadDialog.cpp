@@ -125,6 +125,33 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
+    void choosersStartWhereButtonsLookAndAFailedSaveSaysWhy()
+    {
+        // "@file" reads from the configuration directory, so a new file is proposed there.
+        const QString directory = m_dir.path() + QStringLiteral("/");
+        m_settings.programDirectory = directory.toStdString();
+        const QString unwritable = m_dir.filePath(QStringLiteral("no-such-folder/cmds"));
+        NotepadDialog builder;
+        ModalScript script;
+        script.Add([&](QWidget* modal) {
+            Trigger(modal, "openAction"); // cancelled
+            QCOMPARE(FileDialog::shown().last().fileName, directory);
+            Edit(modal, QStringLiteral("SITE WHO"));
+            FileDialog::setNextAnswer(unwritable);
+            Trigger(modal, "saveAsAction");
+            QCOMPARE(FileDialog::shown().last().fileName, directory);
+            QCOMPARE(MessageBox::shown().size(), 1);
+            QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Save"));
+            QVERIFY2(MessageBox::lastShown().text.startsWith(QStringLiteral("Could not save ") + unwritable),
+                     qPrintable(MessageBox::lastShown().text));
+            QVERIFY(builder.Modified());
+            MessageBox::setNextAnswer(QMessageBox::No);
+            ModalScript::Click(modal, "cancelButton");
+        });
+        builder.Run(m_settings);
+        QCOMPARE(script.Answered(), 1);
+    }
+
     void openNewAndSaveAs()
     {
         const QString source = m_dir.filePath(QStringLiteral("weekly"));

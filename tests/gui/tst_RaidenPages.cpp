@@ -115,6 +115,14 @@ private slots:
         QVERIFY(MessageBox::lastShown().text.contains(QStringLiteral("Ratio")));
     }
 
+    void theFormFollowsASelectionThatDoesNotMoveTheCurrentRow()
+    {
+        auto* users = Child<QTreeView>(m_users, "userList");
+        QVERIFY(SelectRowOnly(users, QStringLiteral("bob")));
+        QCOMPARE(EditText(m_users, "userEdit"), QStringLiteral("bob"));
+        QCOMPARE(users->currentIndex().data().toString(), QStringLiteral("bob"));
+    }
+
     void groupsMasksAndCredits()
     {
         auto* users = Child<QTreeView>(m_users, "userList");

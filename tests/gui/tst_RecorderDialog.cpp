@@ -5,6 +5,7 @@
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
 #include "support/SampleSites.h"
+#include "support/ScriptedFtpServer.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
 #include "ui/ConnectionManager.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -265,6 +267,67 @@ private slots:
         QCOMPARE(MessageBox::lastShown().text, QStringLiteral("Select the sites to play the commands on."));
     }
 
+    void savingPasswordsAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("written"); // empty: no file
+        QTest::newRow("masked") << int(QMessageBox::Yes)
+                                << QByteArray("SITE WHO\nSITE ADDUSER bob ********\nSITE CHPASS bob ********\n");
+        QTest::newRow("as is") << int(QMessageBox::No)
+                               << QByteArray("SITE WHO\nSITE ADDUSER bob s3cret\nSITE CHPASS bob n3w\n");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << QByteArray();
+    }
+    void savingPasswordsAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, written);
+        AppSettings settings;
+        SiteStore store(m_config);
+        ReplyPaneWidget pane;
+        RecorderDialog page(settings, store, pane);
+        page.Commands().Replace({"SITE WHO", "SITE ADDUSER bob s3cret", "SITE CHPASS bob n3w"});
+        const QString path = QString::fromStdString(m_config + "routine.txt");
+        FileDialog::setNextAnswer(path);
+        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+        Child<QPushButton>(&page, "saveButton")->click();
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY(MessageBox::lastShown().text.contains(QStringLiteral("passwords")));
+        QFile file(path);
+        QCOMPARE(file.exists(), !written.isEmpty());
+        if (written.isEmpty())
+            return;
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
+    void refusedCommandsAreCountedAndShownInRed()
+    {
+        sitekeep::test::ScriptedFtpServer server;
+        server.Logon("demo", "demo").Expect("SITE WHO").Reply("200 Nobody");
+        server.Expect("SITE BOGUS").Reply("500 'SITE BOGUS': command not understood").Expect("QUIT").Reply("221 Bye");
+        server.Start();
+        AppSettings settings;
+        SiteStore store(m_config);
+        store.AddSite(sitekeep::test::DemoSite("Alpha", server.Port()));
+        ReplyPaneWidget pane;
+        RecorderDialog page(settings, store, pane);
+        page.show();
+        page.Commands().Replace({"WHO", "BOGUS"});
+        SelectRows(Child<QTreeWidget>(&page, "siteList"), {0});
+        page.Play();
+        QVERIFY(server.Finish());
+
+        auto* label = Child<QLabel>(&page, "progressLabel");
+        QCOMPARE(label->text(), QStringLiteral("Played on 1 of 1 sites, 1 command refused; the red lines in Command "
+                                               "Responses say which."));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY2(pane.Text().contains(
+                     QStringLiteral("Alpha: 1 of 2 commands refused (last: 500 'SITE BOGUS': command not understood)")),
+                 qPrintable(pane.Text()));
+    }
+
     void sitesListFollowsTheSiteManager()
     {
         {
@@ -286,6 +349,21 @@ private slots:
         QCOMPARE(Rows(siteList, 1), L({"Alpha", "Beta", "Gamma"}));
         QCOMPARE(Rows(siteList, 0), L({"0", "1", "2"}));
         QCOMPARE(SelectedRow(siteList), 1);
+
+        // Quick connect's "Save" stores a site too, and the list hears of it when the window closes.
+        script.Add("QuickConnectDialog", [&](QWidget* quick) {
+            script.Add("SiteNameDialog", [](QWidget* prompt) {
+                Child<QLineEdit>(prompt, "nameEdit")->setText(QStringLiteral("Delta"));
+                Child<QPushButton>(prompt, "okButton")->click();
+            });
+            Child<QLineEdit>(quick, "ipEdit")->setText(QStringLiteral("127.0.0.1"));
+            Child<QComboBox>(quick, "daemonCombo")->setCurrentIndex(0);
+            Child<QPushButton>(quick, "saveButton")->click();
+            Child<QPushButton>(quick, "cancelButton")->click();
+        });
+        window.Menus()->Actions().quickConnect->trigger();
+        QCOMPARE(script.Answered(), 3);
+        QCOMPARE(Rows(siteList, 1), L({"Alpha", "Beta", "Gamma", "Delta"}));
     }
 
 private:

@@ -228,12 +228,10 @@ private slots:
         QCOMPARE(names.at(4), QStringLiteral("nine.bin"));
         QCOMPARE(names.last(), QStringLiteral("ten.bin"));
 
+        // Every click reverses the column's own direction flag, the first one too: "Size" starts with
+        // the largest, directories first.
         QHeaderView* header = browser.List()->header();
         header->sectionClicked(ListingModel::Size);
-        names = ShownNames(browser);
-        QCOMPARE(names.mid(4), (QStringList{QStringLiteral("same.txt"), QStringLiteral("nine.bin"),
-                                            QStringLiteral("ten.bin"), QStringLiteral("Same.txt")}));
-        header->sectionClicked(ListingModel::Size); // the same column again: reversed, directories first
         names = ShownNames(browser);
         QCOMPARE(names.first(), up);
         QCOMPARE(names.mid(4), (QStringList{QStringLiteral("Same.txt"), QStringLiteral("ten.bin"),
@@ -243,14 +241,18 @@ private slots:
         browser.RefreshListing(false);
         QCOMPARE(ShownNames(browser).mid(4), names.mid(4));
 
-        // Back to "Name": its own direction (ascending), and a second click reverses it.
-        header->sectionClicked(ListingModel::Name);
-        QCOMPARE(ShownNames(browser).at(1), QStringLiteral("Adir"));
+        header->sectionClicked(ListingModel::Size); // the same column again: reversed
+        QCOMPARE(ShownNames(browser).mid(4), (QStringList{QStringLiteral("same.txt"), QStringLiteral("nine.bin"),
+                                                          QStringLiteral("ten.bin"), QStringLiteral("Same.txt")}));
+
+        // "Name" has its own flag, ascending so far: its first click reverses it, the second restores it.
         header->sectionClicked(ListingModel::Name);
         names = ShownNames(browser);
         QCOMPARE(names.mid(0, 4),
                  (QStringList{up, QStringLiteral("Cdir"), QStringLiteral("bdir"), QStringLiteral("Adir")}));
         QCOMPARE(names.at(4), QStringLiteral("ten.bin"));
+        header->sectionClicked(ListingModel::Name);
+        QCOMPARE(ShownNames(browser).at(1), QStringLiteral("Adir"));
     }
 
     void contextMenuFollowsTheSelection()
@@ -386,6 +388,11 @@ private slots:
         });
         browser.Actions().Undupe();
         QCOMPARE(script.Answered(), 2);
+        // No row selected: nothing is asked (the step below stays unused) and nothing sent.
+        browser.List()->clearSelection();
+        script.Add("Popup", [](QWidget* popup) { Child<QPushButton>(popup, "okButton")->click(); });
+        browser.Actions().Undupe();
+        QCOMPARE(script.Answered(), 2);
         QCOMPARE(Only(m_sim->NewCommands(), QStringLiteral("SITE UNDUPE")),
                  (QStringList{QStringLiteral("SITE UNDUPE rules.txt"), QStringLiteral("SITE UNDUPE *.nfo")}));
     }
@@ -414,7 +421,13 @@ private slots:
         UrlOpener::clearOpened();
         m_window->Settings().externalviewer = "/usr/bin/some viewer";
         browser.Actions().ViewExternal();
+        // None set: the file is shown as plain text, never handed to the desktop's opener.
         m_window->Settings().externalviewer.clear();
+        QString shownAsText;
+        script.Add("ResponseWindow", [&](QWidget* window) {
+            shownAsText = static_cast<ResponseWindow*>(window)->Text();
+            window->close();
+        });
         browser.Actions().ViewExternal();
         const QString file = QString::fromStdString(m_config) + QStringLiteral("rules.txt");
         const QList<ProgramLauncher::Launch> launched = ProgramLauncher::launched();
@@ -424,8 +437,9 @@ private slots:
         QCOMPARE(launched.size(), 1);
         QCOMPARE(launched[0].program, QStringLiteral("/usr/bin/some viewer"));
         QCOMPARE(launched[0].arguments, QStringList{file});
-        // None set: the desktop's default application for the file.
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(script.Answered(), 2);
+        QVERIFY(shownAsText.contains(QStringLiteral("1. No requests without a date.")));
         QVERIFY(QFile::exists(file));
 
         // Download to: the files of the selection, directories left out.

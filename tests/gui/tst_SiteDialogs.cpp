@@ -185,6 +185,46 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(SiteStore(m_path).GetSiteCount(), 1);
         QCOMPARE(SiteStore(m_path).GetSiteByIndex(0).name, std::string("Local"));
+        // Connected as the stored site, with the id the store gave it (the first after HomeSite's 0).
+        QCOMPARE(dialog.ConnectEntry().id, SiteStore(m_path).GetSiteByIndex(0).id);
+        QCOMPARE(dialog.ConnectEntry().name, std::string("Local"));
+    }
+
+    void everyFieldOfTheFormCountsAsAChange()
+    {
+        SiteStore store(m_path);
+        store.AddSite(HomeSite());
+        // Every input of the site form, found by its kind, so that a field added later is covered too.
+        SiteManagerDialog probe(store);
+        auto* form = Child<QWidget>(&probe, "siteFields");
+        QStringList inputs;
+        for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+            inputs << edit->objectName();
+        for (QComboBox* combo : form->findChildren<QComboBox*>())
+            inputs << combo->objectName();
+        for (QCheckBox* check : form->findChildren<QCheckBox*>())
+            inputs << check->objectName();
+        QVERIFY(inputs.contains(QStringLiteral("securityCombo")));
+        for (const QString& input : inputs) {
+            SiteManagerDialog dialog(store);
+            dialog.show();
+            SelectRow(&dialog, 0);
+            QWidget* widget = dialog.findChild<QWidget*>(input);
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                edit->setText(edit->text() + QStringLiteral("x"));
+            else if (auto* combo = qobject_cast<QComboBox*>(widget))
+                combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            else if (auto* check = qobject_cast<QCheckBox*>(widget))
+                check->toggle();
+            MessageBox::clearShown();
+            MessageBox::setNextAnswer(QMessageBox::Cancel);
+            dialog.reject();
+            QVERIFY2(MessageBox::shown().size() == 1, qPrintable(input));
+            QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Save?"));
+            MessageBox::setNextAnswer(QMessageBox::Cancel);
+            Click(&dialog, "connectButton");
+            QCOMPARE(MessageBox::lastShown().caption, QStringLiteral("Save changes"));
+        }
     }
 
     void copyTakesTheStoredValuesAndDeleteAsks()

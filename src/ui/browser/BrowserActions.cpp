@@ -9,7 +9,6 @@
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/ProgramLauncher.h"
-#include "toolkit/UrlOpener.h"
 #include "toolkit/WaitObserver.h"
 #include "ui/popups/Popup.h"
 
@@ -123,6 +122,9 @@ void BrowserActions::Delete()
 
 void BrowserActions::Undupe()
 {
+    // Like every action on the selected rows, nothing without a selection.
+    if (m_browser.SelectedRows().empty())
+        return;
     const std::optional<RemoteBrowser::Row> mark = m_browser.RowAtMark();
     const bool file = mark && !sitekeep::IsDirectoryEntry(mark->name, mark->attributes);
     const std::optional<std::string> mask =
@@ -177,19 +179,21 @@ void BrowserActions::ViewExternal()
     const std::optional<RemoteBrowser::Row> mark = m_browser.RowAtMark();
     if (!mark || sitekeep::IsDirectoryEntry(mark->name, mark->attributes))
         return;
+    // A file from the server is only ever handed on as text: never to the desktop's opener, which would
+    // go by its type and could run it.
+    if (!sitekeep::IsViewableName(mark->name))
+        return;
+    const QString program = QString::fromStdString(m_settings.externalviewer);
+    if (program.isEmpty()) {
+        ViewInternal();
+        return;
+    }
     const QString caption = QStringLiteral("External viewer");
     const std::optional<std::string> path = RetrieveToFile(mark->name, m_settings.tempDirectory, caption);
     if (!path)
         return;
-    const QString file = LocalName(*path);
-    const QString program = QString::fromStdString(m_settings.externalviewer);
-    const bool started =
-        program.isEmpty() ? UrlOpener::open(QUrl::fromLocalFile(file)) : ProgramLauncher::start(program, {file});
-    if (!started) {
-        Warn(caption, program.isEmpty()
-                          ? "No program opens " + *path
-                          : "The external viewer " + m_settings.externalviewer + " could not be started.");
-    }
+    if (!ProgramLauncher::start(program, {LocalName(*path)}))
+        Warn(caption, "The external viewer " + m_settings.externalviewer + " could not be started.");
 }
 
 void BrowserActions::DownloadTo()

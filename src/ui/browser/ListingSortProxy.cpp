@@ -18,8 +18,9 @@ void ListingSortProxy::HeaderClicked(int column)
 {
     if (column < 0 || column >= ListingModel::ColumnCount)
         return;
-    if (column == m_column)
-        m_ascending[static_cast<size_t>(column)] = !m_ascending[static_cast<size_t>(column)];
+    // Every click reverses that column's own direction, the first one too: a first click on "Size"
+    // shows the largest files first.
+    m_ascending[static_cast<size_t>(column)] = !m_ascending[static_cast<size_t>(column)];
     m_column = column;
     SortNow();
 }

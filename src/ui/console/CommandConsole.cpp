@@ -189,8 +189,10 @@ void CommandConsole::CopyOnRelease(ReplyPaneWidget* pane, bool toCommandLine)
 
 QString CommandConsole::SessionFileName() const
 {
-    // Before the first connect there is no site to name the file after.
-    QString site = m_ftp.m_connected ? ByteText::Decode(m_ftp.m_siteName) : QStringLiteral("Sitekeep");
+    // After a disconnect the text is still the last site's; before the first connect there is no site
+    // to name the file after.
+    std::string name = m_ftp.m_connected ? m_ftp.m_siteName : Call(m_hooks.lastSiteName);
+    QString site = name.empty() ? QStringLiteral("Sitekeep") : ByteText::Decode(name);
     site.replace(QLatin1Char('/'), QLatin1Char('_'));
     return SessionText::SessionFileName(site, QDateTime::currentDateTimeUtc());
 }

@@ -52,6 +52,7 @@ public:
         std::function<void()> goToTypedPath;
         std::function<void()> openBrowserEntry; // and give the browser list the focus
         std::function<void()> focusBrowserList;
+        std::function<std::string()> lastSiteName; // the site last connected to, empty before the first
     };
 
     CommandConsole(AppSettings& settings, FtpControl& ftp, ResponseWindow& responseWindow, Widgets widgets,

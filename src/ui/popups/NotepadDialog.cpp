@@ -48,6 +48,7 @@ NotepadDialog::NotepadDialog(QWidget* parent) : QDialog(parent), m_edit(new QPla
 
 void NotepadDialog::Run(const AppSettings& settings)
 {
+    m_directory = QString::fromStdString(settings.programDirectory);
     SettingsLook::SetEditColours(m_edit, settings.controltextcolor, settings.controlbgcolor);
     m_modified = false;
     m_edit->setFocus();
@@ -62,12 +63,16 @@ void NotepadDialog::New()
 
 void NotepadDialog::Open()
 {
-    const QString path = FileDialog::open(this, QStringLiteral("Open"), m_path, kAllFiles);
+    const QString path = FileDialog::open(this, QStringLiteral("Open"), StartPath(), kAllFiles);
     if (path.isEmpty())
         return;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // unreadable: the edit and the current file stay as they were
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The edit and the current file stay as they were.
+        MessageBox::warning(this, QStringLiteral("Open"),
+                            QStringLiteral("Could not open %1:\n%2").arg(path, file.errorString()));
+        return;
+    }
     QByteArray bytes = file.readAll();
     bytes.replace("\r\n", "\n");
     m_path = path;
@@ -77,7 +82,7 @@ void NotepadDialog::Open()
 
 bool NotepadDialog::SaveAs()
 {
-    const QString path = FileDialog::save(this, QStringLiteral("Save As"), m_path, kAllFiles);
+    const QString path = FileDialog::save(this, QStringLiteral("Save As"), StartPath(), kAllFiles);
     if (path.isEmpty())
         return false;
     m_path = path;
@@ -92,10 +97,19 @@ bool NotepadDialog::Save()
     QByteArray bytes = m_edit->toPlainText().toUtf8();
     bytes.replace("\n", "\r\n");
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        MessageBox::warning(this, QStringLiteral("Save"),
+                            QStringLiteral("Could not save %1:\n%2").arg(m_path, file.errorString()));
         return false;
+    }
     m_modified = false;
     return true;
+}
+
+QString NotepadDialog::StartPath() const
+{
+    // A button's "@file" reads from the configuration directory, so the files are kept there.
+    return m_path.isEmpty() ? m_directory : m_path;
 }
 
 bool NotepadDialog::MayClose(bool saveAs)

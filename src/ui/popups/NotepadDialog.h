@@ -29,12 +29,16 @@ private:
     void Open();
     // The save chooser, then Save. False when cancelled or not written.
     bool SaveAs();
-    // Writes the text to the current path. False (and still modified) when it could not be written.
+    // Writes the text to the current path. False (and still modified) when it could not be written,
+    // which a message says with the reason.
     bool Save();
+    // Where the file choosers start: the current file, or the configuration directory where "@" looks.
+    QString StartPath() const;
     // Yes, No or Cancel; true when the window may close.
     bool MayClose(bool saveAs);
 
     QPlainTextEdit* m_edit;
     QString m_path;
+    QString m_directory;
     bool m_modified = false;
 };

@@ -2,6 +2,7 @@
 
 #include "commands/CommandListFile.h"
 #include "commands/RecorderPlayer.h"
+#include "net/CommandText.h"
 #include "net/ReplyPane.h"
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
@@ -160,11 +161,30 @@ void RecorderDialog::Save()
                                 .arg(unwritable + 1));
         return;
     }
+    std::vector<std::string> commands = m_commands.Commands();
+    std::vector<std::string> masked;
+    for (const std::string& command : commands)
+        masked.push_back(sitekeep::MaskSecrets(command));
+    if (masked != commands) {
+        // The list shows these passwords masked; the file would hold them in clear.
+        const MessageBox::Button answer = MessageBox::withTexts(
+            this, MessageBox::Icon::Warning, kCaption,
+            QStringLiteral("The list holds passwords (ADDUSER, CHPASS and the like). Save them masked, or as "
+                           "they are in clear text?"),
+            {{QMessageBox::Yes, QStringLiteral("Save masked")},
+             {QMessageBox::No, QStringLiteral("Save as is")},
+             {QMessageBox::Cancel, QStringLiteral("Cancel")}},
+            QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes)
+            commands = std::move(masked);
+    }
     const QString path =
         FileDialog::save(this, QStringLiteral("Save Commands"), QStringLiteral("commands.txt"), kListFilter);
     if (path.isEmpty())
         return;
-    if (!sitekeep::commandlist::Save(path.toStdString(), m_commands.Commands()))
+    if (!sitekeep::commandlist::Save(path.toStdString(), commands))
         MessageBox::warning(this, kCaption, QStringLiteral("The commands could not be written to\n%1").arg(path));
 }
 
@@ -247,6 +267,7 @@ void RecorderDialog::Play()
         return;
     }
     SetPlaying(true);
+    m_progressLabel->setPalette(palette());
     RecorderPlayer::Hooks hooks;
     hooks.step = [this](const PlayProgress& progress) { return ShowProgress(progress); };
     hooks.siteDone = [this](const PlayedSite& site) {
@@ -259,6 +280,13 @@ void RecorderDialog::Play()
     m_playButton->setFocus();
 
     m_progressLabel->setText(Summary(report, static_cast<int>(sites.size())));
+    // Anything short of every command accepted on every site shows in red.
+    const bool allAccepted =
+        !report.stopped && report.RefusedCommands() == 0 && report.PlayedSites() == static_cast<int>(sites.size());
+    QPalette look = palette();
+    if (!allAccepted)
+        look.setColor(QPalette::WindowText, Qt::red);
+    m_progressLabel->setPalette(look);
 }
 
 QString RecorderDialog::Summary(const PlayReport& report, int siteCount) const
@@ -274,11 +302,15 @@ QString RecorderDialog::Summary(const PlayReport& report, int siteCount) const
             .arg(p.siteCount)
             .arg(where);
     }
-    int played = 0;
-    for (const PlayedSite& site : report.sites)
-        played += site.outcome == PlayedSite::Outcome::Played ? 1 : 0;
+    const int played = report.PlayedSites();
+    const int refused = report.RefusedCommands();
     QString summary = QStringLiteral("Played on %1 of %2 sites").arg(played).arg(siteCount);
+    if (refused > 0)
+        summary +=
+            refused == 1 ? QStringLiteral(", 1 command refused") : QStringLiteral(", %1 commands refused").arg(refused);
     if (played < siteCount)
         summary += QStringLiteral("; the red lines in Command Responses say why not on the others");
+    else if (refused > 0)
+        summary += QStringLiteral("; the red lines in Command Responses say which");
     return summary + QStringLiteral(".");
 }

@@ -156,6 +156,8 @@ void SiteManagerDialog::OnConnect()
                 return;
             fields.name = prompt.Name().toStdString();
             m_store.AddSite(fields);
+            // The connected site is a stored one now: the extended user list keeps its cache by this id.
+            fields.id = m_store.GetSiteByIndex(m_store.GetSiteCount() - 1).id;
             antiIdle = fields.aidle != 0;
         }
     } else if (SiteFieldsDiffer(m_working, fields)) {

@@ -85,6 +85,15 @@ bool SelectRow(QTreeView* view, const QString& text, bool add, int column)
     return true;
 }
 
+bool SelectRowOnly(QTreeView* view, const QString& text)
+{
+    const QModelIndex index = FindRow(view, text, 0);
+    if (!index.isValid())
+        return false;
+    view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+}
+
 QStringList ColumnTexts(QTreeView* view, int column)
 {
     QStringList texts;

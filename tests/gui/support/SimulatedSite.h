@@ -49,5 +49,8 @@ QModelIndex FindRow(QTreeView* view, const QString& text, int column = 0);
 // Makes the row whose column reads text current and selected, as a click does; false when there is
 // none. With add, the row joins the selection instead.
 bool SelectRow(QTreeView* view, const QString& text, bool add = false, int column = 0);
+// Selects that row through the selection model alone, leaving the current row where it is, as the
+// accessibility "select" action does.
+bool SelectRowOnly(QTreeView* view, const QString& text);
 // The texts of one column of view, in view order.
 QStringList ColumnTexts(QTreeView* view, int column = 0);
