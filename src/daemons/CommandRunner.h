@@ -3,6 +3,7 @@
 #include "daemons/SiteChannel.h"
 #include "daemons/SiteCommand.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ std::string RunSummary(const RunResult& result);
 // (0-based) and the number of commands, and false stops there; accepted is called for each command
 // the server accepted (a 2xx reply), right after its reply. A rejected command is noted and the next
 // one still goes, unless the command has a member haltIfRejected that is set (the rest name what it
-// creates); a lost connection ends the run. Command has the members text and shown.
+// creates): then the later commands of its chain (a member chain, the subject they address; without
+// it, all later commands) are not sent, while other chains go on. A lost connection ends the run.
+// Command has the members text and shown.
 template <typename Command>
 RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands, const std::string& refusal,
                       const std::function<bool(int, int, const Command&)>& progress,
@@ -44,7 +47,15 @@ RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands
     result.refusal = refusal;
     if (!refusal.empty())
         return result;
+    std::vector<std::string> haltedChains;
+    auto inHaltedChain = [&haltedChains](const Command& command) {
+        if constexpr (requires { command.chain; })
+            return std::find(haltedChains.begin(), haltedChains.end(), command.chain) != haltedChains.end();
+        return false;
+    };
     for (const Command& command : commands) {
+        if (inHaltedChain(command))
+            continue;
         if (progress && !progress(result.sent, result.total, command)) {
             result.stopped = true;
             break;
@@ -69,7 +80,10 @@ RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands
         if constexpr (requires { command.haltIfRejected; }) {
             if (command.haltIfRejected) {
                 result.halted = true;
-                break;
+                if constexpr (requires { command.chain; })
+                    haltedChains.push_back(command.chain);
+                else
+                    break;
             }
         }
     }

@@ -312,3 +312,29 @@ TEST_F(GLData, FetchingDetailsQueriesOneUserAfterAnother)
     EXPECT_EQ(channel.sent.size(), 1u);
     EXPECT_EQ(RunSummary(lost), "Connection lost: details of 0 of 2 users read, 1 not queried. No record for alice");
 }
+
+TEST_F(GLData, RejectedGroupRenameOrDescriptionStopsThatGroupsCommands)
+{
+    Load();
+    // Two groups changed at once: friends is to become users (which exists), couriers gets a new
+    // description the server refuses; glftpd goes through.
+    GLCommandPlan plan;
+    for (const std::string name : {"friends", "couriers", "glftpd"}) {
+        GLGroupForm form;
+        form.oldName = name;
+        form.newName = name == "friends" ? "users" : name;
+        form.oldDescription = "old";
+        form.newDescription = name == "couriers" ? "new" : "old";
+        form.credits = "1";
+        AppendPlan(plan, GroupCommands::Change(form));
+    }
+    channel.replies["GRPREN friends users"] = "550 Group users already exists.\n";
+    channel.replies["GRPNFO couriers new"] = "550 Group couriers does not exist.\n";
+    const RunResult result = runner.Run(plan);
+    EXPECT_EQ(channel.sent,
+              (std::vector<std::string>{"GRPREN friends users", "GRPNFO couriers new", "CHANGE =glftpd credits 1024"}));
+    EXPECT_TRUE(result.halted);
+    EXPECT_EQ(RunSummary(result), "1 of 5 commands accepted, 2 not sent. Rejected: GRPREN friends users: 550 "
+                                  "Group users already exists. (and more)");
+    EXPECT_GE(groups.FindGroup("friends"), 0) << "the rejected rename leaves the table alone";
+}

@@ -76,14 +76,9 @@ GLCommandPlan BuildUserChange(const GLUserRecord& old, GLUserRecord form)
     const std::string change = "CHANGE " + name + " ";
     auto add = [&](std::string text) { plan.commands.push_back(PlainCommand(std::move(text))); };
 
-    if (name != old.name) {
-        GLCommand rename = PlainCommand("RENUSER " + old.name + " " + name);
-        rename.effect = GLEffect::RenameUser;
-        rename.subject = old.name;
-        rename.value = name;
-        rename.haltIfRejected = true;
-        plan.commands.push_back(std::move(rename));
-    }
+    if (name != old.name)
+        plan.commands.push_back(
+            PrerequisiteCommand("RENUSER " + old.name + " " + name, GLEffect::RenameUser, old.name, name));
     if (!form.password.empty()) {
         GLCommand password = PlainCommand("CHPASS " + name + " " + form.password);
         password.shown = "CHPASS " + name + " ********";
@@ -143,6 +138,7 @@ GLCommandPlan BuildUserChange(const GLUserRecord& old, GLUserRecord form)
         if (!after.empty() && std::find(old.ip.begin(), old.ip.end(), after) == old.ip.end())
             add("ADDIP " + name + " " + after);
     }
+    ChainPlan(plan, old.name);
     return plan;
 }
 
