@@ -112,6 +112,61 @@ TEST(GLUserReply, CellsReadAsAnOperatorReadsThem)
     EXPECT_EQ(masks->ip[4], "x@y");
 }
 
+TEST(GLUserReply, LabelsInsideATaglineOrCommentAreText)
+{
+    const std::string original = Fixture("user-heidi.txt");
+    const auto expected = ParseUserReply(original, "heidi");
+    ASSERT_TRUE(expected);
+    const char* labels[] = {"User Comment",
+                            "Username",
+                            "Created",
+                            "Added by",
+                            "Expires",
+                            "Time On Today",
+                            "Last seen",
+                            "Flags",
+                            "Idle time",
+                            "Ratio",
+                            "Credits",
+                            "Total Logins",
+                            "Current Logins",
+                            "Max Logins",
+                            "From same IP",
+                            "Max Sim Uploads",
+                            "Max Sim Downloads",
+                            "Max Upload Speed",
+                            "Max Download Speed",
+                            "Times Nuked",
+                            "Bytes Nuked",
+                            "Weekly Allotment",
+                            "Messages Waiting",
+                            "Time Limit",
+                            "Gadmin/Leech Slots",
+                            "Tagline",
+                            "Groups",
+                            "Priv Groups",
+                            "IP0",
+                            "IP5",
+                            "IP9"};
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    for (const std::string label : labels) {
+        // Two blanks before the label, as in the gap of a two-column row, and a "|" inside the tagline.
+        const std::string tagline = "see  " + label + ": fake ok | " + label + ": 7";
+        const std::string comment = label + ": fake  " + label + ": 7";
+        std::string reply = replaced(original, "Tagline: No Tagline Set", "Tagline: " + tagline);
+        reply = replaced(reply, "Comment: Nuker", "Comment: " + comment);
+        auto r = ParseUserReply(reply, "heidi");
+        ASSERT_TRUE(r) << label;
+        EXPECT_EQ(r->tagline, "see " + label + ": fake ok | " + label + ": 7");
+        EXPECT_EQ(r->comment, comment);
+        r->tagline = expected->tagline;
+        r->comment = expected->comment;
+        EXPECT_EQ(*r, *expected) << "a field read from inside a value; label " << label;
+    }
+}
+
 TEST(GLUserReply, NoCommentLineIsNoRecord)
 {
     EXPECT_FALSE(ParseUserReply("550 User nobody does not exist.\n", "nobody"));
