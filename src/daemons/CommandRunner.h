@@ -20,13 +20,14 @@ struct RunResult
     bool connectionLost = false;
     bool halted = false;               // a command the rest depended on was rejected, so the rest was not sent
     std::string refusal;               // the plan's refusal: nothing was sent
+    std::string notice;                // the plan's notice: a value left out while the rest went
     std::vector<std::string> rejected; // "command: last reply line" for each command not accepted
 
     bool AllAccepted() const { return refusal.empty() && !stopped && !connectionLost && !halted && accepted == total; }
 };
 
 // What became of a run, in a few words for a status line: "3 of 3 commands accepted.", the refusal,
-// or what was stopped, lost or rejected.
+// or what was stopped, lost or rejected; then the plan's notice, when it has one.
 std::string RunSummary(const RunResult& result);
 
 // Sends commands one at a time, each shown in the console pane and handed to the recorder as the

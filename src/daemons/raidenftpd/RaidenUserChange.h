@@ -27,8 +27,9 @@ struct RaidenUserForm
 std::string RaidenClassLevel(std::string_view userClass);
 
 // "Change": CHLVL when the class differs, CHRATIO when the ratio differs, DISABLE or ENABLE when the
-// box disagrees with the status, EXPIRE only with all three date fields, CHLOGIN and CHPASS when
-// their fields are filled. Class, ratio and status commands carry their new value for the record.
+// box was changed from what it showed for the record (RaidenShownEnabled), EXPIRE only with all three date fields,
+// CHLOGIN and CHPASS when their fields are filled. Class, ratio and status commands carry their new value for the
+// record.
 CommandPlan RaidenChangeUser(const RaidenUserRecord& record, const RaidenUserForm& form);
 
 // "Change Group(s)": for each user, CHGRP with the typed group (if any) and then the selected ones

@@ -157,7 +157,7 @@ void RaidenUserPage::ShowRecord()
         m_ui->classCombo->addItem(userClass); // a class the three choices do not name
     m_ui->classCombo->setCurrentIndex(record.username.empty() ? -1 : m_ui->classCombo->findText(userClass));
     ByteEdit::Show(m_ui->ratioEdit, record.ratio);
-    m_ui->enabledCheckBox->setChecked(record.status == "enabled");
+    m_ui->enabledCheckBox->setChecked(RaidenShownEnabled(record));
     const std::pair<QLineEdit*, const std::string*> shown[] = {
         {m_ui->creditsEdit, &record.availableCredit},
         {m_ui->dlSpeedEdit, &record.downloadSpeed},
