@@ -8,6 +8,7 @@
 #include "daemons/glftpd/UserChange.h"
 #include "daemons/glftpd/UserCommands.h"
 #include "daemons/glftpd/UserDetailsFetch.h"
+#include "store/AppSettings.h"
 #include "support/ScriptedSiteChannel.h"
 #include "support/TestData.h"
 
@@ -337,4 +338,23 @@ TEST_F(GLData, RejectedGroupRenameOrDescriptionStopsThatGroupsCommands)
     EXPECT_EQ(RunSummary(result), "1 of 5 commands accepted, 2 not sent. Rejected: GRPREN friends users: 550 "
                                   "Group users already exists. (and more)");
     EXPECT_GE(groups.FindGroup("friends"), 0) << "the rejected rename leaves the table alone";
+}
+
+TEST(GLDataSettings, CommandNamesAreReadWhenTheyAreSent)
+{
+    ScriptedSiteChannel channel;
+    AppSettings settings;
+    settings.usercommand = "USER";
+    settings.userscommand = "USERS";
+    settings.groupscommand = "GROUPS";
+    GLUserData users(channel, settings);
+    GLGroupData groups(channel, settings);
+    // Edited in the settings after the pages were built.
+    settings.usercommand = "XUSER";
+    settings.userscommand = "XUSERS";
+    settings.groupscommand = "XGROUPS";
+    users.QueryUser("bob");
+    users.LoadUserTables();
+    groups.LoadGroups();
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"XUSER bob", "XUSERS", "XGROUPS"}));
 }
