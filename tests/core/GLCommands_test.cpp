@@ -145,6 +145,13 @@ TEST(GLUserChange, OnlyWhatChangedIsSent)
         {"group A joined, B left",
          [](GLUserRecord& f) { f.groups = "users couriers"; },
          {"CHGRP bob friends", "CHGRP bob couriers"}},
+        // CHGRP toggles: a second command would take the group away again.
+        {"a group typed twice",
+         [](GLUserRecord& f) { f.groups = "users couriers couriers"; },
+         {"CHGRP bob friends", "CHGRP bob couriers"}},
+        {"a private group typed twice",
+         [](GLUserRecord& f) { f.privateGroups = "*VIP *NEW *NEW"; },
+         {"CHGRP bob *NEW"}},
         {"a fraction of a megabyte counts", [](GLUserRecord& f) { f.credits = "12.5"; }, {"CHANGE bob credits 12800"}},
         {"an allotment without a section",
          [](GLUserRecord& f) { f.weeklyAllotment = "1"; },
