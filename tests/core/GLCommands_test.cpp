@@ -162,6 +162,27 @@ TEST(GLUserChange, OnlyWhatChangedIsSent)
         EXPECT_EQ(Change(c.edit), c.expected) << c.what;
 }
 
+TEST(GLUserChange, ValuesSentOnlyWithAnotherAreNamedAndNoUserShownRefuses)
+{
+    GLUserRecord form = Bob();
+    form.leechSlots = "4";
+    form.allotmentSection = "1";
+    GLCommandPlan plan = BuildUserChange(Bob(), form);
+    EXPECT_TRUE(plan.commands.empty());
+    EXPECT_EQ(plan.notice, "Leech slots are sent with the group-admin slots: change those too to send them. The "
+                           "allotment section is sent with the allotment: change that too to send it.");
+    form.groupSlots = "3";
+    form.weeklyAllotment = "5";
+    plan = BuildUserChange(Bob(), form);
+    EXPECT_EQ(ShownTexts(plan), (Texts{"CHANGE bob wkly_allotment 5120 1", "CHANGE bob group_slots 3 4"}));
+    EXPECT_TRUE(plan.notice.empty());
+
+    // Change before any user was shown: RENUSER would name nobody ("RENUSER  bob").
+    plan = BuildUserChange(GLUserRecord{}, Bob());
+    EXPECT_EQ(plan.refusal, "Show a user first: select one in the list.");
+    EXPECT_TRUE(plan.commands.empty());
+}
+
 TEST(GLUserChange, UnfitValuesRefuseTheWholeChange)
 {
     const std::pair<const char*, std::function<void(GLUserRecord&)>> cases[] = {

@@ -146,6 +146,12 @@ TEST_F(GLData, TablesChangeOnlyForAcceptedCommands)
     EXPECT_EQ(RunSummary(halted), "0 of 2 commands accepted, 1 not sent. Rejected: RENUSER alice bob: 550 User "
                                   "bob already exists.");
 
+    GLUserRecord leech = aliceBefore;
+    leech.leechSlots = "9";
+    EXPECT_EQ(RunSummary(runner.Run(BuildUserChange(aliceBefore, leech))),
+              "0 of 0 commands accepted. Leech slots are sent with the group-admin slots: change those too to send "
+              "them.");
+
     channel.replies["DELUSER bob"] = "550 User bob is already deleted.\n";
     runner.Run(UserCommands::Delete({"bob", "carol"}, false));
     EXPECT_GE(users.ActiveUsers().Find("bob"), 0) << "a rejected DELUSER keeps the row";
@@ -262,7 +268,8 @@ TEST_F(GLData, PeriodSummaryReadsEachPeriodsDownloadsThenUploads)
     const int64_t all = 1247 + 877 + 605 + 489 + 419;
     EXPECT_EQ(periods[3].download, all);
     EXPECT_EQ(periods[3].Traffic(), 2 * all);
-    EXPECT_EQ(periods[0].Traffic(), 0) << "a reply without the table sums to 0";
+    EXPECT_FALSE(periods[0].download) << "a 2xx reply without the table is no sum: the box stays";
+    EXPECT_FALSE(periods[0].Traffic());
     EXPECT_FALSE(periods[1].upload) << "a rejected list is not read";
     EXPECT_FALSE(periods[1].Traffic());
 

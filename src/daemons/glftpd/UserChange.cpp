@@ -45,6 +45,11 @@ GLCommandPlan BuildUserChange(const GLUserRecord& old, GLUserRecord form)
           &form.maxSimDownloads, &form.maxSimUploads, &form.timeLimit})
         std::erase(*field, ' ');
 
+    if (old.name.empty()) {
+        // Nothing to compare with, and RENUSER would name no user.
+        plan.refusal = "Show a user first: select one in the list.";
+        return plan;
+    }
     std::vector<std::string_view> values;
     for (const GLUserField& field : GLUserFields())
         values.push_back(form.*field.member);
@@ -138,6 +143,12 @@ GLCommandPlan BuildUserChange(const GLUserRecord& old, GLUserRecord form)
         if (!after.empty() && std::find(old.ip.begin(), old.ip.end(), after) == old.ip.end())
             add("ADDIP " + name + " " + after);
     }
+    // The daemon takes these only together with another value: say so rather than drop them unseen.
+    if (form.leechSlots != old.leechSlots && form.groupSlots == old.groupSlots)
+        plan.notice = "Leech slots are sent with the group-admin slots: change those too to send them.";
+    if (form.allotmentSection != old.allotmentSection && form.weeklyAllotment == old.weeklyAllotment)
+        plan.notice += std::string(plan.notice.empty() ? "" : " ") +
+                       "The allotment section is sent with the allotment: change that too to send it.";
     ChainPlan(plan, old.name);
     return plan;
 }
