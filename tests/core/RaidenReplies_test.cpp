@@ -104,6 +104,29 @@ TEST(RaidenUserReply, ValuesAtTheirEdges)
     }
 }
 
+TEST(RaidenUserReply, LabelsInsideACommentAreText)
+{
+    const char* labels[] = {"username",      "group",       "class",          "ratio",          "status",
+                            "laston",        "created",     "total download", "total uploaded", "available credit",
+                            "timeout value", "speed limit", "allowed ip",     "denied ip"};
+    for (const char* sample : {"raidenftpd/user-bob.txt", "raidenftpd/user-heidi.txt"}) {
+        const std::string original = DataFile(sample);
+        const auto expected = ParseRaidenUser(original);
+        ASSERT_TRUE(expected) << sample;
+        const size_t at = original.find("comment          : ") + 19;
+        const size_t end = original.find('\n', at);
+        for (const std::string label : labels) {
+            std::string reply = original;
+            reply.replace(at, end - at, label + ": fake (dl)1 (ul)2 x@y  " + label + ": 7");
+            auto r = ParseRaidenUser(reply);
+            ASSERT_TRUE(r) << sample << " " << label;
+            EXPECT_EQ(r->comment, label + ": fake (dl)1 (ul)2 x@y") << sample;
+            r->comment = expected->comment;
+            EXPECT_EQ(*r, *expected) << "a field read from inside the comment: " << sample << ", label " << label;
+        }
+    }
+}
+
 TEST(RaidenUserReply, UnknownUserGivesNoRecord)
 {
     EXPECT_FALSE(ParseRaidenUser("500 no such user.\n"));
