@@ -10,6 +10,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PageTabs.h"
 #include "ui/raidenftpd/RaidenSitePage.h"
+#include "ui/raidenftpd/RaidenUserPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,6 +258,33 @@ private slots:
         channel.sent.clear();
         ClickButton(&page, "kickUserButton");
         QCOMPARE(channel.sent, std::vector<std::string>{"KICK erin"});
+    }
+
+    void theClassBoxOffersTheShownUsersOwnClassOnly()
+    {
+        sitekeep::test::ScriptedSiteChannel channel;
+        channel.replies["LIST USER"] = "220-[begin : site list user.]\n220-[username] ann [group] users\n"
+                                       "220-[username] ben [group] users\n220 [end   : site list user.]\n";
+        auto user = [](const char* name, const char* userClass) {
+            return std::string("220-.-' username         : ") + name + "\n220-.-' class            : " + userClass +
+                   "\n220-.-' status           : enabled\n220 .-' end of user info.\n";
+        };
+        channel.replies["USER ann"] = user("ann", "guest");
+        channel.replies["USER ben"] = user("ben", "normal");
+        sitekeep::RaidenUserData data(channel);
+        QVERIFY(data.LoadUsers());
+        AppSettings settings;
+        RaidenUserPage page(data, settings);
+        page.FillPage(true, true);
+        auto* users = Child<QTreeView>(&page, "userList");
+        QVERIFY(SelectRow(users, QStringLiteral("ann")));
+        QCOMPARE(Items(&page, "classCombo"), (QStringList{QStringLiteral("root"), QStringLiteral("super"),
+                                                          QStringLiteral("normal"), QStringLiteral("guest")}));
+        QCOMPARE(Child<QComboBox>(&page, "classCombo")->currentText(), QStringLiteral("guest"));
+        QVERIFY(SelectRow(users, QStringLiteral("ben")));
+        QCOMPARE(Items(&page, "classCombo"),
+                 (QStringList{QStringLiteral("root"), QStringLiteral("super"), QStringLiteral("normal")}));
+        QCOMPARE(Child<QComboBox>(&page, "classCombo")->currentText(), QStringLiteral("normal"));
     }
 
 private:

@@ -85,6 +85,15 @@ std::string RaidenClassLevel(std::string_view userClass)
     return "3";
 }
 
+std::vector<std::string> RaidenClassChoices(const RaidenUserRecord& record)
+{
+    std::vector<std::string> choices = {"root", "super", "normal"};
+    if (!record.username.empty() && !record.userClass.empty() &&
+        std::find(choices.begin(), choices.end(), record.userClass) == choices.end())
+        choices.push_back(record.userClass);
+    return choices;
+}
+
 CommandPlan RaidenChangeUser(const RaidenUserRecord& record, const RaidenUserForm& form)
 {
     CommandPlan plan;
