@@ -19,13 +19,17 @@ std::string RunSummary(const RunResult& result)
         text = counts + (result.total == 1 ? " command accepted." : " commands accepted.");
     if (!result.rejected.empty())
         text += " Rejected: " + result.rejected.front() + (result.rejected.size() > 1 ? " (and more)" : "");
+    if (!result.notice.empty())
+        text += " " + result.notice;
     return text;
 }
 
 RunResult RunPlan(SiteChannel& channel, const CommandPlan& plan, const RunProgress& progress,
                   const RunAccepted& accepted)
 {
-    return RunCommands(channel, plan.commands, plan.refusal, progress, accepted);
+    RunResult result = RunCommands(channel, plan.commands, plan.refusal, progress, accepted);
+    result.notice = plan.notice;
+    return result;
 }
 
 } // namespace sitekeep

@@ -3,6 +3,7 @@
 #include "daemons/SiteChannel.h"
 #include "daemons/SiteCommand.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,13 +20,14 @@ struct RunResult
     bool connectionLost = false;
     bool halted = false;               // a command the rest depended on was rejected, so the rest was not sent
     std::string refusal;               // the plan's refusal: nothing was sent
+    std::string notice;                // the plan's notice: a value left out while the rest went
     std::vector<std::string> rejected; // "command: last reply line" for each command not accepted
 
     bool AllAccepted() const { return refusal.empty() && !stopped && !connectionLost && !halted && accepted == total; }
 };
 
 // What became of a run, in a few words for a status line: "3 of 3 commands accepted.", the refusal,
-// or what was stopped, lost or rejected.
+// or what was stopped, lost or rejected; then the plan's notice, when it has one.
 std::string RunSummary(const RunResult& result);
 
 // Sends commands one at a time, each shown in the console pane and handed to the recorder as the
@@ -33,7 +35,9 @@ std::string RunSummary(const RunResult& result);
 // (0-based) and the number of commands, and false stops there; accepted is called for each command
 // the server accepted (a 2xx reply), right after its reply. A rejected command is noted and the next
 // one still goes, unless the command has a member haltIfRejected that is set (the rest name what it
-// creates); a lost connection ends the run. Command has the members text and shown.
+// creates): then the later commands of its chain (a member chain, the subject they address; without
+// it, all later commands) are not sent, while other chains go on. A lost connection ends the run.
+// Command has the members text and shown.
 template <typename Command>
 RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands, const std::string& refusal,
                       const std::function<bool(int, int, const Command&)>& progress,
@@ -44,7 +48,15 @@ RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands
     result.refusal = refusal;
     if (!refusal.empty())
         return result;
+    std::vector<std::string> haltedChains;
+    auto inHaltedChain = [&haltedChains](const Command& command) {
+        if constexpr (requires { command.chain; })
+            return std::find(haltedChains.begin(), haltedChains.end(), command.chain) != haltedChains.end();
+        return false;
+    };
     for (const Command& command : commands) {
+        if (inHaltedChain(command))
+            continue;
         if (progress && !progress(result.sent, result.total, command)) {
             result.stopped = true;
             break;
@@ -69,7 +81,10 @@ RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands
         if constexpr (requires { command.haltIfRejected; }) {
             if (command.haltIfRejected) {
                 result.halted = true;
-                break;
+                if constexpr (requires { command.chain; })
+                    haltedChains.push_back(command.chain);
+                else
+                    break;
             }
         }
     }

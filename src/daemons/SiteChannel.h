@@ -25,4 +25,10 @@ public:
     virtual const std::string& Status() const = 0;
 };
 
+// Why a query of channel found nothing to read: "Not connected.", or the server's last reply line.
+inline std::string QueryFailure(const SiteChannel& channel)
+{
+    return channel.Connected() ? channel.Status() : std::string("Not connected.");
+}
+
 } // namespace sitekeep

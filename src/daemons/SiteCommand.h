@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,8 @@ struct CommandPlan
 {
     std::vector<SiteCommand> commands;
     std::string refusal;
+    // A value left out while the rest still goes (the text says which and why).
+    std::string notice;
 
     // A plan of the one command text.
     static CommandPlan Of(std::string text);
@@ -35,6 +39,8 @@ struct CommandPlan
     void AddSecret(std::string head, const std::string& secret);
     // Refuses the plan (the first reason stays) and drops its commands.
     void Refuse(std::string reason);
+    // Refuses the plan with problem unless problem is empty; true when it is (the value is fit).
+    bool Check(std::string problem);
 };
 
 // The texts of the commands of a plan as panes show them (a plan of any command with "shown").
@@ -59,5 +65,12 @@ CommandPlan NamedCommand(std::string_view verb, const std::string& name);
 std::string WordProblem(const std::string& value, const std::string& what);
 // Why value cannot be a number of a command, or empty when it is one or more decimal digits.
 std::string NumberProblem(const std::string& value, const std::string& what);
+// Why value cannot be a decimal number of a command, or empty when it is digits with an optional
+// fraction ("3", "1.5").
+std::string DecimalProblem(const std::string& value, const std::string& what);
+// A typed amount (digits with an optional fraction, blanks around ignored) times factor, the fraction
+// counting to the whole unit below (12.5 MB at 1024 is 12800 KB). Nothing for an empty text, a sign,
+// other characters or a result beyond 64 bits.
+std::optional<int64_t> ScaledAmount(std::string_view amount, int64_t factor);
 
 } // namespace sitekeep

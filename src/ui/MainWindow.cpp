@@ -130,7 +130,7 @@ bool MainWindow::Initialise()
     CreateBrowser();
     m_glftpd = new GLPages(m_ftp, m_settings, *m_pageTabs, *m_connections, m_console->Console().EditHooks(),
                            m_waitObserver, this);
-    new OtherDaemonPages(m_ftp, m_settings, *m_pageTabs, *m_connections, this);
+    new OtherDaemonPages(m_ftp, m_settings, *m_pageTabs, *m_connections, m_waitObserver, this);
 
     if (m_settings.settingsUnreadable) {
         m_layout->ConsolePane()->Append("The settings file " + m_settings.SettingsPath() +

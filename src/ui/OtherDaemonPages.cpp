@@ -13,7 +13,7 @@
 using sitekeep::Daemon;
 
 OtherDaemonPages::OtherDaemonPages(FtpControl& ftp, AppSettings& settings, PageTabs& tabs,
-                                   ConnectionManager& connections, QObject* parent)
+                                   ConnectionManager& connections, WaitObserver* waitObserver, QObject* parent)
     : QObject(parent), m_channel(std::make_unique<sitekeep::FtpSiteChannel>(ftp)),
       m_raiden(std::make_unique<sitekeep::RaidenUserData>(*m_channel)),
       m_io(std::make_unique<sitekeep::IOUserData>(*m_channel))
@@ -21,7 +21,9 @@ OtherDaemonPages::OtherDaemonPages(FtpControl& ftp, AppSettings& settings, PageT
     const QString userFunctions = QStringLiteral("User functions");
     const QString siteFunctions = QStringLiteral("Site functions");
     tabs.AddPage(Daemon::RaidenFtpd, userFunctions, new RaidenUserPage(*m_raiden, settings));
-    tabs.AddPage(Daemon::RaidenFtpd, siteFunctions, new RaidenSitePage(*m_raiden, settings));
+    auto* sitePage = new RaidenSitePage(*m_raiden, settings);
+    sitePage->SetWaitObserver(waitObserver);
+    tabs.AddPage(Daemon::RaidenFtpd, siteFunctions, sitePage);
     tabs.AddPage(Daemon::IoFtpd, userFunctions, new IOUsersDialog(*m_io, settings));
     tabs.AddPage(Daemon::G6, siteFunctions, new SiteWhoPage(*m_channel));
 

@@ -7,6 +7,7 @@ struct AppSettings;
 class ConnectionManager;
 class FtpControl;
 class PageTabs;
+class WaitObserver;
 namespace sitekeep {
 class FtpSiteChannel;
 class IOUserData;
@@ -21,7 +22,7 @@ class OtherDaemonPages : public QObject
     Q_OBJECT
 public:
     OtherDaemonPages(FtpControl& ftp, AppSettings& settings, PageTabs& tabs, ConnectionManager& connections,
-                     QObject* parent = nullptr);
+                     WaitObserver* waitObserver, QObject* parent = nullptr);
     ~OtherDaemonPages() override;
 
 private:

@@ -190,6 +190,24 @@ TEST(IOUserData, AnAddedMaskTakesAFreeSlotWhenItsOwnIsStillTaken)
     EXPECT_EQ(data.Record().ips[2], "new@mask");
 }
 
+TEST(IOUserData, EmptiedFlagsAreSaidToStayWhileTheRatioGoes)
+{
+    ScriptedSiteChannel channel;
+    channel.replies["UINFO"] = DataFile("ioftpd/uinfo-heidi.txt");
+    IOUserData data(channel);
+    ASSERT_TRUE(data.QueryUser("heidi"));
+    ASSERT_FALSE(data.Record().flags.empty());
+    IOUserRecord form = data.Record();
+    form.flags.clear();
+    form.ratio = "4";
+    channel.sent.clear();
+    const RunResult result = data.ChangeUser(form);
+    EXPECT_EQ(channel.sent, std::vector<std::string>{"CHANGE heidi RATIO 4"});
+    EXPECT_EQ(RunSummary(result), "1 of 1 command accepted. Flags cannot be emptied: the flags were left as they are.");
+    EXPECT_EQ(data.Record().ratio, "4");
+    EXPECT_FALSE(data.Record().flags.empty());
+}
+
 TEST(RunPlan, SummaryOfARun)
 {
     RunResult result;

@@ -145,6 +145,13 @@ TEST(GLUserChange, OnlyWhatChangedIsSent)
         {"group A joined, B left",
          [](GLUserRecord& f) { f.groups = "users couriers"; },
          {"CHGRP bob friends", "CHGRP bob couriers"}},
+        // CHGRP toggles: a second command would take the group away again.
+        {"a group typed twice",
+         [](GLUserRecord& f) { f.groups = "users couriers couriers"; },
+         {"CHGRP bob friends", "CHGRP bob couriers"}},
+        {"a private group typed twice",
+         [](GLUserRecord& f) { f.privateGroups = "*VIP *NEW *NEW"; },
+         {"CHGRP bob *NEW"}},
         {"a fraction of a megabyte counts", [](GLUserRecord& f) { f.credits = "12.5"; }, {"CHANGE bob credits 12800"}},
         {"an allotment without a section",
          [](GLUserRecord& f) { f.weeklyAllotment = "1"; },
@@ -153,6 +160,27 @@ TEST(GLUserChange, OnlyWhatChangedIsSent)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Change(c.edit), c.expected) << c.what;
+}
+
+TEST(GLUserChange, ValuesSentOnlyWithAnotherAreNamedAndNoUserShownRefuses)
+{
+    GLUserRecord form = Bob();
+    form.leechSlots = "4";
+    form.allotmentSection = "1";
+    GLCommandPlan plan = BuildUserChange(Bob(), form);
+    EXPECT_TRUE(plan.commands.empty());
+    EXPECT_EQ(plan.notice, "Leech slots are sent with the group-admin slots: change those too to send them. The "
+                           "allotment section is sent with the allotment: change that too to send it.");
+    form.groupSlots = "3";
+    form.weeklyAllotment = "5";
+    plan = BuildUserChange(Bob(), form);
+    EXPECT_EQ(ShownTexts(plan), (Texts{"CHANGE bob wkly_allotment 5120 1", "CHANGE bob group_slots 3 4"}));
+    EXPECT_TRUE(plan.notice.empty());
+
+    // Change before any user was shown: RENUSER would name nobody ("RENUSER  bob").
+    plan = BuildUserChange(GLUserRecord{}, Bob());
+    EXPECT_EQ(plan.refusal, "Show a user first: select one in the list.");
+    EXPECT_TRUE(plan.commands.empty());
 }
 
 TEST(GLUserChange, UnfitValuesRefuseTheWholeChange)

@@ -8,6 +8,7 @@
 #include "daemons/glftpd/UserChange.h"
 #include "daemons/glftpd/UserCommands.h"
 #include "daemons/glftpd/UserDetailsFetch.h"
+#include "store/AppSettings.h"
 #include "support/ScriptedSiteChannel.h"
 #include "support/TestData.h"
 
@@ -145,6 +146,12 @@ TEST_F(GLData, TablesChangeOnlyForAcceptedCommands)
     EXPECT_EQ(RunSummary(halted), "0 of 2 commands accepted, 1 not sent. Rejected: RENUSER alice bob: 550 User "
                                   "bob already exists.");
 
+    GLUserRecord leech = aliceBefore;
+    leech.leechSlots = "9";
+    EXPECT_EQ(RunSummary(runner.Run(BuildUserChange(aliceBefore, leech))),
+              "0 of 0 commands accepted. Leech slots are sent with the group-admin slots: change those too to send "
+              "them.");
+
     channel.replies["DELUSER bob"] = "550 User bob is already deleted.\n";
     runner.Run(UserCommands::Delete({"bob", "carol"}, false));
     EXPECT_GE(users.ActiveUsers().Find("bob"), 0) << "a rejected DELUSER keeps the row";
@@ -261,7 +268,8 @@ TEST_F(GLData, PeriodSummaryReadsEachPeriodsDownloadsThenUploads)
     const int64_t all = 1247 + 877 + 605 + 489 + 419;
     EXPECT_EQ(periods[3].download, all);
     EXPECT_EQ(periods[3].Traffic(), 2 * all);
-    EXPECT_EQ(periods[0].Traffic(), 0) << "a reply without the table sums to 0";
+    EXPECT_FALSE(periods[0].download) << "a 2xx reply without the table is no sum: the box stays";
+    EXPECT_FALSE(periods[0].Traffic());
     EXPECT_FALSE(periods[1].upload) << "a rejected list is not read";
     EXPECT_FALSE(periods[1].Traffic());
 
@@ -311,4 +319,49 @@ TEST_F(GLData, FetchingDetailsQueriesOneUserAfterAnother)
     const DetailsFetchResult lost = FetchUserDetails(channel, users, {"alice", "heidi"}, {}, {});
     EXPECT_EQ(channel.sent.size(), 1u);
     EXPECT_EQ(RunSummary(lost), "Connection lost: details of 0 of 2 users read, 1 not queried. No record for alice");
+}
+
+TEST_F(GLData, RejectedGroupRenameOrDescriptionStopsThatGroupsCommands)
+{
+    Load();
+    // Two groups changed at once: friends is to become users (which exists), couriers gets a new
+    // description the server refuses; glftpd goes through.
+    GLCommandPlan plan;
+    for (const std::string name : {"friends", "couriers", "glftpd"}) {
+        GLGroupForm form;
+        form.oldName = name;
+        form.newName = name == "friends" ? "users" : name;
+        form.oldDescription = "old";
+        form.newDescription = name == "couriers" ? "new" : "old";
+        form.credits = "1";
+        AppendPlan(plan, GroupCommands::Change(form));
+    }
+    channel.replies["GRPREN friends users"] = "550 Group users already exists.\n";
+    channel.replies["GRPNFO couriers new"] = "550 Group couriers does not exist.\n";
+    const RunResult result = runner.Run(plan);
+    EXPECT_EQ(channel.sent,
+              (std::vector<std::string>{"GRPREN friends users", "GRPNFO couriers new", "CHANGE =glftpd credits 1024"}));
+    EXPECT_TRUE(result.halted);
+    EXPECT_EQ(RunSummary(result), "1 of 5 commands accepted, 2 not sent. Rejected: GRPREN friends users: 550 "
+                                  "Group users already exists. (and more)");
+    EXPECT_GE(groups.FindGroup("friends"), 0) << "the rejected rename leaves the table alone";
+}
+
+TEST(GLDataSettings, CommandNamesAreReadWhenTheyAreSent)
+{
+    ScriptedSiteChannel channel;
+    AppSettings settings;
+    settings.usercommand = "USER";
+    settings.userscommand = "USERS";
+    settings.groupscommand = "GROUPS";
+    GLUserData users(channel, settings);
+    GLGroupData groups(channel, settings);
+    // Edited in the settings after the pages were built.
+    settings.usercommand = "XUSER";
+    settings.userscommand = "XUSERS";
+    settings.groupscommand = "XGROUPS";
+    users.QueryUser("bob");
+    users.LoadUserTables();
+    groups.LoadGroups();
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"XUSER bob", "XUSERS", "XGROUPS"}));
 }

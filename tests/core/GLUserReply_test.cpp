@@ -61,6 +61,56 @@ TEST(GLUserReply, DefaultLayoutGivesEveryField)
     EXPECT_TRUE(r->allotmentSection.empty());
 }
 
+TEST(GLUserReply, EverySampleGivesItsFields)
+{
+    // The fields each sample shows, by key (heidi's are read in full above).
+    const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> samples[] = {
+        {"user-alice.txt",
+         {{"comment", "Group admin of friends"},
+          {"flags", "23"},
+          {"ratio", "2"},
+          {"total_logins", "814"},
+          {"weekly_allotment", "100"},
+          {"group_slots", "3"},
+          {"leech_slots", "1"},
+          {"tagline", "Hello big world"},
+          {"groups", "friends users"},
+          {"private_groups", ""},
+          {"created", "11-03-24"},
+          {"last_seen", "Mon Nov 23 16:08:03 2026"},
+          {"credits", "11781.0"},
+          {"current_logins", "1"},
+          {"max_sim_uploads", "Unlimited"},
+          {"bytes_nuked", "0"}}},
+        {"user-bob-2.00.txt",
+         {{"comment", "Uploads daily"},
+          {"flags", "3"},
+          {"ratio", "3"},
+          {"max_sim_uploads", "2"},
+          {"max_sim_downloads", "3"},
+          {"max_upload_speed", "250.0"},
+          {"times_nuked", "1"},
+          {"bytes_nuked", "2048"},
+          {"group_slots", ""},
+          {"leech_slots", ""},
+          {"tagline", "Never sleeps"},
+          {"groups", "users"},
+          {"private_groups", "*VIP"},
+          {"last_seen", "Sat Nov 28 23:28:59 2026"},
+          {"credits", "8727.0"}}},
+    };
+    for (const auto& [sample, fields] : samples) {
+        auto r = ParseUserReply(Fixture(sample), "u");
+        ASSERT_TRUE(r) << sample;
+        for (const auto& [key, value] : fields) {
+            const std::string* field = GLUserFieldByKey(*r, key);
+            ASSERT_TRUE(field) << key;
+            EXPECT_EQ(*field, value) << sample << " " << key;
+        }
+    }
+    EXPECT_EQ(ParseUserReply(Fixture("user-alice.txt"), "u")->ip[0], "*@10.124.41.*");
+}
+
 TEST(GLUserReply, ReleaseWithoutSlotsLineLeavesBothSlotsEmpty)
 {
     const auto r = ParseUserReply(Fixture("user-bob-2.00.txt"), "bob");
@@ -110,6 +160,68 @@ TEST(GLUserReply, CellsReadAsAnOperatorReadsThem)
     const auto masks = ParseUserReply(Box("c", {"IP3:        IP4: x@y"}), "u");
     EXPECT_EQ(masks->ip[3], "");
     EXPECT_EQ(masks->ip[4], "x@y");
+}
+
+TEST(GLUserReply, LabelsInsideATaglineOrCommentAreText)
+{
+    const char* labels[] = {"User Comment",
+                            "Username",
+                            "Created",
+                            "Added by",
+                            "Expires",
+                            "Time On Today",
+                            "Last seen",
+                            "Flags",
+                            "Idle time",
+                            "Ratio",
+                            "Credits",
+                            "Total Logins",
+                            "Current Logins",
+                            "Max Logins",
+                            "From same IP",
+                            "Max Sim Uploads",
+                            "Max Sim Downloads",
+                            "Max Upload Speed",
+                            "Max Download Speed",
+                            "Times Nuked",
+                            "Bytes Nuked",
+                            "Weekly Allotment",
+                            "Messages Waiting",
+                            "Time Limit",
+                            "Gadmin/Leech Slots",
+                            "Tagline",
+                            "Groups",
+                            "Priv Groups",
+                            "IP0",
+                            "IP5",
+                            "IP9"};
+    // Every sample reply: the record read with a tagline and a comment that hold each label in turn is
+    // the sample's own record but for those two values.
+    for (const char* sample : {"user-heidi.txt", "user-alice.txt", "user-bob-2.00.txt"}) {
+        const std::string original = Fixture(sample);
+        const auto expected = ParseUserReply(original, "u");
+        ASSERT_TRUE(expected) << sample;
+        const size_t taglineAt = original.find("Tagline: ") + 9;
+        const size_t taglineEnd = original.find('|', taglineAt);
+        const size_t commentAt = original.find("Comment: ") + 9;
+        const size_t commentEnd = original.find('\n', commentAt);
+        for (const std::string label : labels) {
+            // Two blanks before the label, as in the gap of a two-column row, and a "|" inside the
+            // tagline.
+            const std::string tagline = "see  " + label + ": fake ok | " + label + ": 7";
+            const std::string comment = label + ": fake  " + label + ": 7";
+            std::string reply = original;
+            reply.replace(taglineAt, taglineEnd - taglineAt, tagline + " ");
+            reply.replace(commentAt, commentEnd - commentAt, comment);
+            auto r = ParseUserReply(reply, "u");
+            ASSERT_TRUE(r) << sample << " " << label;
+            EXPECT_EQ(r->tagline, "see " + label + ": fake ok | " + label + ": 7") << sample;
+            EXPECT_EQ(r->comment, comment) << sample;
+            r->tagline = expected->tagline;
+            r->comment = expected->comment;
+            EXPECT_EQ(*r, *expected) << "a field read from inside a value: " << sample << ", label " << label;
+        }
+    }
 }
 
 TEST(GLUserReply, NoCommentLineIsNoRecord)

@@ -92,6 +92,29 @@ TEST(IOUserInfo, TaglinesAndEmptyValues)
     }
 }
 
+TEST(IOUserInfo, LabelsInsideATaglineAreText)
+{
+    const char* labels[] = {"Login:",  "Group:", "Created:", "Unfo :", "Flags:",  "Credits:", "Ratio  :",
+                            "Logins:", "WkUp:",  "WkDn:",    "Last:",  "Groups:", "Ip1.",     "Ip8."};
+    for (const char* sample : {"ioftpd/uinfo-bob.txt", "ioftpd/uinfo-heidi.txt"}) {
+        const std::string original = DataFile(sample);
+        const auto expected = ParseIOUser(original);
+        ASSERT_TRUE(expected) << sample;
+        const size_t at = original.find("Unfo : ") + 7;
+        const size_t end = original.find("Flags:", at);
+        for (const std::string label : labels) {
+            const std::string tagline = "see  " + label + " x@y  " + label + " 7";
+            std::string reply = original;
+            reply.replace(at, end - at, tagline + "  ");
+            auto r = ParseIOUser(reply);
+            ASSERT_TRUE(r) << sample << " " << label;
+            EXPECT_EQ(r->tagline, tagline) << sample;
+            r->tagline = expected->tagline;
+            EXPECT_EQ(*r, *expected) << "a field read from inside the tagline: " << sample << ", label " << label;
+        }
+    }
+}
+
 TEST(WhoRows, SessionsOfTheG6AndIoFtpdTables)
 {
     const std::vector<OnlineUser> expected = {

@@ -40,6 +40,10 @@ TEST(IOChangeUser, SendsWhatDiffers)
         {"no group any more", [](IOUserRecord& f) { f.group = ""; }, {"CHGRP bob users"}},
         {"credits in kilobytes", [](IOUserRecord& f) { f.credits = "5"; }, {"CHANGE bob CREDITS 5000"}},
         {"ratio", [](IOUserRecord& f) { f.ratio = "0"; }, {"CHANGE bob RATIO 0"}},
+        {"ratio with a fraction", [](IOUserRecord& f) { f.ratio = "1.5"; }, {"CHANGE bob RATIO 1.5"}},
+        {"credits with a fraction, to the whole kilobyte",
+         [](IOUserRecord& f) { f.credits = "1.2345"; },
+         {"CHANGE bob CREDITS 1234"}},
         {"flags", [](IOUserRecord& f) { f.flags = "3AB"; }, {"CHANGE bob FLAGS 3AB"}},
         {"tagline with blanks", [](IOUserRecord& f) { f.tagline = "new  line"; }, {"CHANGE bob TAGLINE new  line"}},
         {"mask replaced: its DELIP first",
@@ -93,6 +97,18 @@ TEST(IOChangeUser, CommandsCarryTheirRealTextAndWhatTheyChange)
     EXPECT_EQ(plan.commands[3].field, kAddIpField);
 }
 
+TEST(IOChangeUser, EmptiedFlagsAloneStayAsTheyWere)
+{
+    IOUserRecord form = Bob();
+    form.flags.clear();
+    form.ratio = "4";
+    const CommandPlan plan = IOChangeUser(Bob(), form);
+    EXPECT_FALSE(plan.Refused()) << plan.refusal;
+    EXPECT_EQ(ShownTexts(plan), Texts{"CHANGE bob RATIO 4"});
+    EXPECT_EQ(plan.notice, "Flags cannot be emptied: the flags were left as they are.");
+    EXPECT_TRUE(IOChangeUser(Bob(), Bob()).notice.empty());
+}
+
 TEST(IOChangeUser, RefusesValuesThatWouldBreakTheCommand)
 {
     const std::pair<const char*, std::function<void(IOUserRecord&)>> cases[] = {
@@ -100,7 +116,8 @@ TEST(IOChangeUser, RefusesValuesThatWouldBreakTheCommand)
         {"empty credits", [](IOUserRecord& f) { f.credits = ""; }},
         {"ratio", [](IOUserRecord& f) { f.ratio = "1:3"; }},
         {"flags with a blank", [](IOUserRecord& f) { f.flags = "1 A"; }},
-        {"empty flags", [](IOUserRecord& f) { f.flags = ""; }},
+        {"credits with two points", [](IOUserRecord& f) { f.credits = "1.2.3"; }},
+        {"negative ratio", [](IOUserRecord& f) { f.ratio = "-1"; }},
         {"group of two words", [](IOUserRecord& f) { f.group = "a b"; }},
         {"mask of two words", [](IOUserRecord& f) { f.ips[4] = "a@b c@d"; }},
         {"password with a blank", [](IOUserRecord& f) { f.password = "a b"; }},

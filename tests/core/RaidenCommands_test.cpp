@@ -25,7 +25,7 @@ RaidenUserForm Unchanged(const RaidenUserRecord& record)
     RaidenUserForm form;
     form.userClass = record.userClass;
     form.ratio = record.ratio;
-    form.enabled = record.status == "enabled";
+    form.enabled = RaidenShownEnabled(record);
     return form;
 }
 
@@ -44,6 +44,12 @@ TEST(RaidenChangeUser, SendsOnlyWhatChanged)
         {"root left as it is", [](RaidenUserRecord& r, RaidenUserForm& f) { r.userClass = f.userClass = "root"; }, {}},
         {"class", [](auto&, RaidenUserForm& f) { f.userClass = "super"; }, {"CHLVL bob 1"}},
         {"class to root", [](auto&, RaidenUserForm& f) { f.userClass = "root"; }, {"CHLVL bob 0"}},
+        {"class to normal",
+         [](RaidenUserRecord& r, RaidenUserForm& f) {
+             r.userClass = "super";
+             f.userClass = "normal";
+         },
+         {"CHLVL bob 2"}},
         {"class the server named otherwise",
          [](RaidenUserRecord& r, RaidenUserForm& f) {
              r.userClass = "super";
@@ -51,6 +57,7 @@ TEST(RaidenChangeUser, SendsOnlyWhatChanged)
          },
          {"CHLVL bob 3"}},
         {"ratio", [](auto&, RaidenUserForm& f) { f.ratio = "0"; }, {"CHRATIO bob 0"}},
+        {"ratio with a fraction", [](auto&, RaidenUserForm& f) { f.ratio = "2.5"; }, {"CHRATIO bob 2.5"}},
         {"disable", [](auto&, RaidenUserForm& f) { f.enabled = false; }, {"DISABLE bob"}},
         {"enable",
          [](RaidenUserRecord& r, RaidenUserForm& f) {
@@ -58,9 +65,25 @@ TEST(RaidenChangeUser, SendsOnlyWhatChanged)
              f.enabled = true;
          },
          {"ENABLE bob"}},
-        {"a status the server named otherwise is set either way",
-         [](RaidenUserRecord& r, RaidenUserForm&) { r.status = "locked"; },
+        {"a status the server named otherwise shows a clear box; checking it enables",
+         [](RaidenUserRecord& r, RaidenUserForm& f) {
+             r.status = "locked";
+             f.enabled = true;
+         },
          {"ENABLE bob"}},
+        {"a status never read, box left clear: the ratio alone goes",
+         [](RaidenUserRecord& r, RaidenUserForm& f) {
+             r.status.clear();
+             f.enabled = false;
+             f.ratio = "4";
+         },
+         {"CHRATIO bob 4"}},
+        {"a disabled account left so",
+         [](RaidenUserRecord& r, RaidenUserForm& f) {
+             r.status = "disabled";
+             f.enabled = false;
+         },
+         {}},
         {"all three date fields",
          [](auto&, RaidenUserForm& f) {
              f.year = "2030";
@@ -152,7 +175,10 @@ TEST(RaidenCommands, MasksCreditsAndDeletions)
     EXPECT_EQ(ShownTexts(RaidenDeleteIps("bob", {"a@b", "c@d"})), (Texts{"DELIP bob a@b", "DELIP bob c@d"}));
     EXPECT_EQ(ShownTexts(RaidenCredits("GIVE", "bob", "500")), Texts{"GIVE bob 500"});
     EXPECT_EQ(ShownTexts(RaidenCredits("TAKE", "bob", "20")), Texts{"TAKE bob 20"});
+    EXPECT_EQ(ShownTexts(RaidenCredits("GIVE", "bob", "0.5")), Texts{"GIVE bob 0.5"});
     EXPECT_TRUE(RaidenCredits("GIVE", "bob", "5MB").Refused());
+    EXPECT_TRUE(RaidenCredits("GIVE", "bob", ".5").Refused());
+    EXPECT_TRUE(RaidenCredits("GIVE", "bob", "1.").Refused());
     EXPECT_TRUE(RaidenCredits("GIVE", "bob", "").Refused());
     EXPECT_EQ(ShownTexts(RaidenDeleteUsers({"bob", "carl"})), (Texts{"DELUSER bob", "DELUSER carl"}));
 }

@@ -89,12 +89,41 @@ TEST(RaidenUserReply, ValuesAtTheirEdges)
         {"laston at its line's end", "220-.-' laston : 2024/01/02 10:11\n220-.-' username : bob\n220 .-' end\n",
          &R::laston, "2024/01/02 10:11"},
         {"missing label", UserReply({{"username", "bob"}, {"group", "users"}}), &R::comment, ""},
+        // A label is the text before the colon of its line, wherever the colon stands.
+        {"a longer label", UserReply({{"username", "bob"}, {"total downloaded", "1298 MB"}}), &R::totalDownload,
+         "1298"},
+        {"no frame, colon at the label", "220- username: bob\n220-  total uploaded: 419 MB\n220 end\n",
+         &R::totalUploaded, "419"},
+        {"a value holding a label and colon", UserReply(With("comment", "group: admins")), &R::group, "users"},
         {"speeds", UserReply(kBob), &R::uploadSpeed, "250 kb/s"},
     };
     for (const Case& c : cases) {
         const auto record = ParseRaidenUser(c.reply);
         ASSERT_TRUE(record) << c.what;
         EXPECT_EQ((*record).*c.field, c.expected) << c.what;
+    }
+}
+
+TEST(RaidenUserReply, LabelsInsideACommentAreText)
+{
+    const char* labels[] = {"username",      "group",       "class",          "ratio",          "status",
+                            "laston",        "created",     "total download", "total uploaded", "available credit",
+                            "timeout value", "speed limit", "allowed ip",     "denied ip"};
+    for (const char* sample : {"raidenftpd/user-bob.txt", "raidenftpd/user-heidi.txt"}) {
+        const std::string original = DataFile(sample);
+        const auto expected = ParseRaidenUser(original);
+        ASSERT_TRUE(expected) << sample;
+        const size_t at = original.find("comment          : ") + 19;
+        const size_t end = original.find('\n', at);
+        for (const std::string label : labels) {
+            std::string reply = original;
+            reply.replace(at, end - at, label + ": fake (dl)1 (ul)2 x@y  " + label + ": 7");
+            auto r = ParseRaidenUser(reply);
+            ASSERT_TRUE(r) << sample << " " << label;
+            EXPECT_EQ(r->comment, label + ": fake (dl)1 (ul)2 x@y") << sample;
+            r->comment = expected->comment;
+            EXPECT_EQ(*r, *expected) << "a field read from inside the comment: " << sample << ", label " << label;
+        }
     }
 }
 
@@ -117,6 +146,20 @@ TEST(RaidenUserList, UsersWithTheirGroups)
     EXPECT_FALSE(ParseRaidenUserList("220 [end   : site list user.]\n"));
     EXPECT_EQ(ParseRaidenUserList("220-[begin : site list user.]\n220 [end   : site list user.]\n"),
               std::vector<RaidenMembership>{});
+}
+
+TEST(RaidenUserList, TheListIsReadAcrossItsLines)
+{
+    const std::string reply = "220-[begin : site list user.]\n"
+                              "220-[username] a [group] x [username] b [group] y\n"
+                              "220-[username] carol [group] users,fri\n"
+                              "220-ends,siteops\n"
+                              "220-[username] dave [group]\n"
+                              "220- couriers\n"
+                              "220 [end   : site list user.]\n";
+    EXPECT_EQ(ParseRaidenUserList(reply),
+              (std::vector<RaidenMembership>{
+                  {"a", "x"}, {"b", "y"}, {"carol", "users,friends,siteops"}, {"dave", "couriers"}}));
 }
 
 TEST(RaidenUserList, NamesHoldingTheOldSeparatorByteStayWhole)

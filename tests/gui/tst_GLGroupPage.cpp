@@ -153,6 +153,15 @@ private slots:
         QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Warning);
         QCOMPARE(Sent(), QStringList());
 
+        // Public and private groups together: the public ones go, the status line names the rest.
+        SelectGroups({QStringLiteral("*STAFF"), QStringLiteral("Empty")});
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        ClickButton(m_page, "deleteGroupButton");
+        QCOMPARE(Sent(), QStringList{QStringLiteral("SITE GRPDEL Empty")});
+        QVERIFY(!FindRow(m_list, QStringLiteral("Empty"), kNameColumn).isValid());
+        QVERIFY2(Status().endsWith(QStringLiteral("Can't delete private groups: *STAFF.")), qPrintable(Status()));
+        SelectGroups({QStringLiteral("*STAFF")});
+
         SetEditText(m_page, "infoNameEdit", QStringLiteral("CREW"));
         SetEditText(m_page, "taglineEdit", QStringLiteral("Staff only"));
         ClickButton(m_page, "changeButton");

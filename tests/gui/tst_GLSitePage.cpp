@@ -14,6 +14,7 @@
 #include "ui/glftpd/GLSitePage.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -142,10 +143,12 @@ private slots:
         emit credits->activated(credits->currentIndex());
         QCOMPARE(m_site->NewCommands(), QStringList{QStringLiteral("SITE USERS =siteops")});
 
+        // Clear fits the credits column to its header again; the group names keep their width.
+        credits->setColumnWidth(0, 333);
         ClickButton(m_page, "creditsClearButton");
         QCOMPARE(credits->model()->rowCount(), 0);
         QCOMPARE(Header(credits, 1), QStringLiteral("Credits"));
-
+        QCOMPARE(credits->columnWidth(0), 333);
         // A typed command that moves users between groups brings the credits up to date.
         Window().Layout()->CommandLine()->setEditText(QStringLiteral("deluser erin"));
         Window().Console()->Console().SendTypedCommand();

@@ -1,13 +1,20 @@
+#include "daemons/raidenftpd/RaidenUserData.h"
 #include "gui/support/Captions.h"
 #include "gui/support/Labels.h"
 #include "gui/support/SimulatedSite.h"
 #include "gui/support/Widgets.h"
+#include "store/AppSettings.h"
+#include "support/ScriptedSiteChannel.h"
+#include "toolkit/CommandProgress.h"
 #include "toolkit/MessageBox.h"
 #include "ui/MainWindow.h"
 #include "ui/PageTabs.h"
+#include "ui/raidenftpd/RaidenSitePage.h"
+#include "ui/raidenftpd/RaidenUserPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +227,72 @@ private slots:
         ClickButton(m_sitePage, "kickUserButton");
         QCOMPARE(m_site->NewCommands(), (QStringList{QStringLiteral("SITE KICK bob"), QStringLiteral("SITE KICK alice"),
                                                      QStringLiteral("SITE KICK erin")}));
+    }
+
+    void aFailedGetInfoKeepsTheListAndSaysWhy()
+    {
+        sitekeep::test::ScriptedSiteChannel channel;
+        sitekeep::RaidenUserData data(channel);
+        AppSettings settings;
+        RaidenSitePage page(data, settings);
+        auto* online = Child<QTreeView>(&page, "onlineList");
+        auto status = [&page] { return Child<CommandProgress>(&page, "commandProgress")->Text(); };
+        QFile who(QStringLiteral(SITEKEEP_SOURCE_DIR "/tests/data/raidenftpd/who.txt"));
+        QVERIFY(who.open(QIODevice::ReadOnly));
+        channel.replies["WHO"] = who.readAll().toStdString();
+        ClickButton(&page, "getInfoButton");
+        const QStringList shown{QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("erin"),
+                                QStringLiteral("demo")};
+        QCOMPARE(ColumnTexts(online), shown);
+        QCOMPARE(status(), QStringLiteral("4 user(s) online."));
+
+        const std::pair<const char*, QString> failures[] = {
+            {"550 WHO: Permission denied.\n", QStringLiteral("550 WHO: Permission denied.")},
+            {"220-RaidenFTPD users online:\n220 0 user(s) online.\n", QStringLiteral("220 0 user(s) online.")},
+        };
+        for (const auto& [reply, line] : failures) {
+            channel.replies["WHO"] = reply;
+            ClickButton(&page, "getInfoButton");
+            QCOMPARE(status(), line);
+            QCOMPARE(ColumnTexts(online), shown);
+        }
+        channel.connected = false;
+        ClickButton(&page, "getInfoButton");
+        QCOMPARE(status(), QStringLiteral("Not connected."));
+        QCOMPARE(ColumnTexts(online), shown);
+        // The names kept are still the ones kicked.
+        QVERIFY(SelectRow(online, QStringLiteral("erin")));
+        channel.connected = true;
+        channel.sent.clear();
+        ClickButton(&page, "kickUserButton");
+        QCOMPARE(channel.sent, std::vector<std::string>{"KICK erin"});
+    }
+
+    void theClassBoxOffersTheShownUsersOwnClassOnly()
+    {
+        sitekeep::test::ScriptedSiteChannel channel;
+        channel.replies["LIST USER"] = "220-[begin : site list user.]\n220-[username] ann [group] users\n"
+                                       "220-[username] ben [group] users\n220 [end   : site list user.]\n";
+        auto user = [](const char* name, const char* userClass) {
+            return std::string("220-.-' username         : ") + name + "\n220-.-' class            : " + userClass +
+                   "\n220-.-' status           : enabled\n220 .-' end of user info.\n";
+        };
+        channel.replies["USER ann"] = user("ann", "guest");
+        channel.replies["USER ben"] = user("ben", "normal");
+        sitekeep::RaidenUserData data(channel);
+        QVERIFY(data.LoadUsers());
+        AppSettings settings;
+        RaidenUserPage page(data, settings);
+        page.FillPage(true, true);
+        auto* users = Child<QTreeView>(&page, "userList");
+        QVERIFY(SelectRow(users, QStringLiteral("ann")));
+        QCOMPARE(Items(&page, "classCombo"), (QStringList{QStringLiteral("root"), QStringLiteral("super"),
+                                                          QStringLiteral("normal"), QStringLiteral("guest")}));
+        QCOMPARE(Child<QComboBox>(&page, "classCombo")->currentText(), QStringLiteral("guest"));
+        QVERIFY(SelectRow(users, QStringLiteral("ben")));
+        QCOMPARE(Items(&page, "classCombo"),
+                 (QStringList{QStringLiteral("root"), QStringLiteral("super"), QStringLiteral("normal")}));
+        QCOMPARE(Child<QComboBox>(&page, "classCombo")->currentText(), QStringLiteral("normal"));
     }
 
 private:

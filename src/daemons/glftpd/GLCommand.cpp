@@ -12,6 +12,22 @@ GLCommand PlainCommand(std::string text)
     return command;
 }
 
+GLCommand PrerequisiteCommand(std::string text, GLEffect effect, const std::string& subject, std::string value)
+{
+    GLCommand command = PlainCommand(std::move(text));
+    command.effect = effect;
+    command.subject = subject;
+    command.value = std::move(value);
+    command.haltIfRejected = true;
+    return command;
+}
+
+void ChainPlan(GLCommandPlan& plan, const std::string& subject)
+{
+    for (GLCommand& command : plan.commands)
+        command.chain = subject;
+}
+
 GLCommandPlan PlainPlan(const std::vector<std::string>& texts)
 {
     GLCommandPlan plan;

@@ -38,8 +38,11 @@ struct GLCommand
     // A group whose member count changes by countDelta when the command is accepted.
     std::string countGroup;
     int countDelta = 0;
-    // The commands after this one name what it creates (a renamed user): when the server rejects it,
-    // they are not sent, or they would reach another user or none.
+    // The user or group the command addresses, as it was named before the run: the commands of one
+    // subject form a chain within a plan that changes several at once.
+    std::string chain;
+    // The later commands of the chain name what this one creates (a renamed user or group): when the
+    // server rejects it, they are not sent, or they would reach another user or group, or none.
     bool haltIfRejected = false;
 };
 
@@ -60,6 +63,12 @@ void AppendPlan(GLCommandPlan& into, GLCommandPlan from);
 
 // A command without effect, shown as it is.
 GLCommand PlainCommand(std::string text);
+
+// A rename or description of subject (a user or a group) that the rest of its chain depends on.
+GLCommand PrerequisiteCommand(std::string text, GLEffect effect, const std::string& subject, std::string value);
+
+// Puts every command of plan into the chain of subject.
+void ChainPlan(GLCommandPlan& plan, const std::string& subject);
 
 // Commands without effect, one for each text (queries and listings whose replies are only shown).
 GLCommandPlan PlainPlan(const std::vector<std::string>& texts);

@@ -13,10 +13,13 @@ GLCommandRunner::GLCommandRunner(SiteChannel& channel, GLUserData& users, GLGrou
 
 RunResult GLCommandRunner::Run(const GLCommandPlan& plan, const Progress& progress)
 {
-    return RunCommands<GLCommand>(m_channel, plan.commands, plan.refusal, progress, [this](const GLCommand& command) {
-        m_users.Apply(command);
-        m_groups.Apply(command, m_channel.Reply());
-    });
+    RunResult result =
+        RunCommands<GLCommand>(m_channel, plan.commands, plan.refusal, progress, [this](const GLCommand& command) {
+            m_users.Apply(command);
+            m_groups.Apply(command, m_channel.Reply());
+        });
+    result.notice = plan.notice;
+    return result;
 }
 
 } // namespace sitekeep

@@ -2,6 +2,7 @@
 
 #include "daemons/SiteChannel.h"
 #include "daemons/glftpd/GLText.h"
+#include "store/AppSettings.h"
 
 #include <algorithm>
 
@@ -12,12 +13,16 @@ GLGroupData::GLGroupData(SiteChannel& channel, std::string groupsCommand)
 {
 }
 
+GLGroupData::GLGroupData(SiteChannel& channel, const AppSettings& settings) : m_channel(channel), m_settings(&settings)
+{
+}
+
 bool GLGroupData::LoadGroups()
 {
     if (!m_channel.Connected())
         return false;
     Clear();
-    m_channel.Send(m_groupsCommand, false);
+    m_channel.Send(m_settings ? m_settings->groupscommand : m_groupsCommand, false);
     auto listing = ParseGroupsListing(m_channel.Reply());
     if (!listing)
         return false;

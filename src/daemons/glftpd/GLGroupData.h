@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct AppSettings;
+
 namespace sitekeep {
 
 class SiteChannel;
@@ -15,6 +17,10 @@ class SiteChannel;
 class GLGroupData
 {
 public:
+    // The "groupscommand" setting, read each time the listing is asked for; settings must outlive
+    // this object.
+    GLGroupData(SiteChannel& channel, const AppSettings& settings);
+    // A fixed command name, for a caller whose settings cannot change while it runs.
     GLGroupData(SiteChannel& channel, std::string groupsCommand);
 
     // Reads the groups listing (unrecorded, unseen). False when not connected or the listing header is
@@ -42,6 +48,7 @@ public:
 
 private:
     SiteChannel& m_channel;
+    const AppSettings* m_settings = nullptr;
     std::string m_groupsCommand;
     std::vector<GroupRow> m_groups;
     std::vector<PrivateGroupRow> m_privateGroups;

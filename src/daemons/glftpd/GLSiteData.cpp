@@ -16,7 +16,7 @@ std::optional<int64_t> GLSiteData::Statistics(const StatisticsKind& kind, const 
 {
     if (!m_channel.Connected() || !m_channel.Send(StatisticsCommand(kind, entries, filter), true))
         return std::nullopt;
-    return SumStatistics(m_channel.Reply(), kind.column);
+    return ReadStatisticsSum(m_channel.Reply(), kind.column);
 }
 
 std::optional<int64_t> PeriodStatistics::Traffic() const

@@ -4,6 +4,7 @@
 #include "daemons/glftpd/GLValues.h"
 #include "daemons/glftpd/UserReplyParser.h"
 #include "daemons/glftpd/UsersListingParser.h"
+#include "store/AppSettings.h"
 
 namespace sitekeep {
 
@@ -12,12 +13,24 @@ GLUserData::GLUserData(SiteChannel& channel, std::string userCommand, std::strin
 {
 }
 
+GLUserData::GLUserData(SiteChannel& channel, const AppSettings& settings) : m_channel(channel), m_settings(&settings) {}
+
+const std::string& GLUserData::UserCommand() const
+{
+    return m_settings ? m_settings->usercommand : m_userCommand;
+}
+
+const std::string& GLUserData::UsersCommand() const
+{
+    return m_settings ? m_settings->userscommand : m_usersCommand;
+}
+
 std::optional<GLUserRecord> GLUserData::Query(const std::string& name, int& row)
 {
     row = -1;
     if (name.empty())
         return std::nullopt;
-    m_channel.Send(m_userCommand + " " + name, false);
+    m_channel.Send(UserCommand() + " " + name, false);
     auto record = ParseUserReply(m_channel.Reply(), name);
     if (!record)
         return std::nullopt;
@@ -49,14 +62,14 @@ bool GLUserData::LoadUserTables(Listings listings)
         return false;
     ClearUserTables();
     if (listings != Listings::DeletedOnly) {
-        m_channel.Send(m_usersCommand, false);
+        m_channel.Send(UsersCommand(), false);
         auto active = ParseUserRows(m_channel.Reply());
         if (!active)
             return false;
         m_active = UserTable(std::move(*active));
     }
     if (listings != Listings::ActiveOnly) {
-        m_channel.Send(m_usersCommand + " DELETED", false);
+        m_channel.Send(UsersCommand() + " DELETED", false);
         auto deleted = ParseUserRows(m_channel.Reply());
         if (!deleted)
             return listings == Listings::Both; // a server without deleted users still lists the active

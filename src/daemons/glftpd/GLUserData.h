@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+struct AppSettings;
+
 namespace sitekeep {
 
 class SiteChannel;
@@ -17,7 +19,10 @@ class SiteChannel;
 class GLUserData
 {
 public:
-    // userCommand and usersCommand are the "usercommand" and "userscommand" settings.
+    // The "usercommand" and "userscommand" settings, read each time a query goes, so a name edited in
+    // the settings applies at once. settings must outlive this object.
+    GLUserData(SiteChannel& channel, const AppSettings& settings);
+    // Fixed command names, for a caller whose settings cannot change while it runs.
     GLUserData(SiteChannel& channel, std::string userCommand, std::string usersCommand);
 
     // Queries one user (unrecorded, unseen) and refreshes the details of the user's active row.
@@ -50,8 +55,11 @@ public:
 
 private:
     std::optional<GLUserRecord> Query(const std::string& name, int& row);
+    const std::string& UserCommand() const;
+    const std::string& UsersCommand() const;
 
     SiteChannel& m_channel;
+    const AppSettings* m_settings = nullptr;
     std::string m_userCommand;
     std::string m_usersCommand;
     GLUserRecord m_current;

@@ -1,5 +1,6 @@
 #include "daemons/glftpd/GLValues.h"
 
+#include "daemons/SiteCommand.h"
 #include "daemons/glftpd/GLText.h"
 
 #include <limits>
@@ -8,29 +9,7 @@ namespace sitekeep::glvalues {
 
 std::optional<int64_t> Kilobytes(std::string_view megabytes)
 {
-    const std::string_view text = gltext::TrimBlanks(megabytes);
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (!gltext::AllDigits(whole) ||
-        (point != std::string_view::npos && !fraction.empty() && !gltext::AllDigits(fraction)))
-        return std::nullopt;
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    const int64_t mb = gltext::LeadingNumber(whole);
-    if (mb == kMax || mb > kMax / 1024)
-        return std::nullopt;
-    int64_t kilobytes = mb * 1024;
-    // The fraction counts to the whole kilobyte: 12.5 MB is 12800 KB.
-    int64_t numerator = 0;
-    int64_t denominator = 1;
-    for (char c : fraction.substr(0, 9)) {
-        numerator = numerator * 10 + (c - '0');
-        denominator *= 10;
-    }
-    const int64_t extra = numerator * 1024 / denominator;
-    if (kilobytes > kMax - extra)
-        return std::nullopt;
-    return kilobytes + extra;
+    return ScaledAmount(megabytes, 1024);
 }
 
 std::string AmountRefusal(std::string_view what, std::string_view text)

@@ -73,12 +73,14 @@ GLCommandPlan GroupCommands::Change(const GLGroupForm& f)
 
     if (isPrivate && (glvalues::WithoutStar(f.newName) != oldName || f.newDescription != f.oldDescription))
         plan.notice = kPrivateNotice;
+    // A rejected rename or description stops the group's other commands: "CHANGE =new" would address
+    // another, existing group (or none) when the rename did not happen.
     if (!isPrivate && newName != oldName)
         plan.commands.push_back(
-            GroupEffect("GRPREN " + oldName + " " + newName, GLEffect::RenameGroup, oldName, newName));
+            PrerequisiteCommand("GRPREN " + oldName + " " + newName, GLEffect::RenameGroup, oldName, newName));
     if (!isPrivate && f.newDescription != f.oldDescription)
-        plan.commands.push_back(GroupEffect("GRPNFO " + newName + " " + f.newDescription, GLEffect::DescribeGroup,
-                                            newName, f.newDescription));
+        plan.commands.push_back(PrerequisiteCommand("GRPNFO " + newName + " " + f.newDescription,
+                                                    GLEffect::DescribeGroup, newName, f.newDescription));
 
     const std::string change = "CHANGE =" + newName + " ";
     auto add = [&](std::string text) { plan.commands.push_back(PlainCommand(std::move(text))); };
@@ -115,6 +117,7 @@ GLCommandPlan GroupCommands::Change(const GLGroupForm& f)
     filled(f.startupDir, "startup_dir");
     filled(f.tagline, "tagline");
     filled(f.comment, "comment");
+    ChainPlan(plan, oldName);
     return plan;
 }
 

@@ -60,6 +60,13 @@ int64_t SumStatistics(std::string_view reply, int column)
     return sum;
 }
 
+std::optional<int64_t> ReadStatisticsSum(std::string_view reply, int column)
+{
+    if (reply.find("200- |-") == std::string_view::npos)
+        return std::nullopt;
+    return SumStatistics(reply, column);
+}
+
 std::string FormatStatisticsSum(int64_t megabytes)
 {
     char text[48];

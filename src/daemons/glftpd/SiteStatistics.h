@@ -29,6 +29,10 @@ std::string StatisticsCommand(const StatisticsKind& kind, std::string_view entri
 // first line without it ends the sum. 0 without the rule.
 int64_t SumStatistics(std::string_view reply, int column);
 
+// The sum as SumStatistics reads it, or nothing when the reply has no rule "200- |-" (no table: a
+// usage text, a message), so a box showing a sum is left as it was.
+std::optional<int64_t> ReadStatisticsSum(std::string_view reply, int column);
+
 // Megabytes as gigabytes with three decimals: 12345 gives "12.345 GB", 50 gives "0.050 GB".
 std::string FormatStatisticsSum(int64_t megabytes);
 

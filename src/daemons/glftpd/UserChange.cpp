@@ -45,6 +45,11 @@ GLCommandPlan BuildUserChange(const GLUserRecord& old, GLUserRecord form)
           &form.maxSimDownloads, &form.maxSimUploads, &form.timeLimit})
         std::erase(*field, ' ');
 
+    if (old.name.empty()) {
+        // Nothing to compare with, and RENUSER would name no user.
+        plan.refusal = "Show a user first: select one in the list.";
+        return plan;
+    }
     std::vector<std::string_view> values;
     for (const GLUserField& field : GLUserFields())
         values.push_back(form.*field.member);
@@ -76,14 +81,9 @@ GLCommandPlan BuildUserChange(const GLUserRecord& old, GLUserRecord form)
     const std::string change = "CHANGE " + name + " ";
     auto add = [&](std::string text) { plan.commands.push_back(PlainCommand(std::move(text))); };
 
-    if (name != old.name) {
-        GLCommand rename = PlainCommand("RENUSER " + old.name + " " + name);
-        rename.effect = GLEffect::RenameUser;
-        rename.subject = old.name;
-        rename.value = name;
-        rename.haltIfRejected = true;
-        plan.commands.push_back(std::move(rename));
-    }
+    if (name != old.name)
+        plan.commands.push_back(
+            PrerequisiteCommand("RENUSER " + old.name + " " + name, GLEffect::RenameUser, old.name, name));
     if (!form.password.empty()) {
         GLCommand password = PlainCommand("CHPASS " + name + " " + form.password);
         password.shown = "CHPASS " + name + " ********";
@@ -143,6 +143,13 @@ GLCommandPlan BuildUserChange(const GLUserRecord& old, GLUserRecord form)
         if (!after.empty() && std::find(old.ip.begin(), old.ip.end(), after) == old.ip.end())
             add("ADDIP " + name + " " + after);
     }
+    // The daemon takes these only together with another value: say so rather than drop them unseen.
+    if (form.leechSlots != old.leechSlots && form.groupSlots == old.groupSlots)
+        plan.notice = "Leech slots are sent with the group-admin slots: change those too to send them.";
+    if (form.allotmentSection != old.allotmentSection && form.weeklyAllotment == old.weeklyAllotment)
+        plan.notice += std::string(plan.notice.empty() ? "" : " ") +
+                       "The allotment section is sent with the allotment: change that too to send it.";
+    ChainPlan(plan, old.name);
     return plan;
 }
 

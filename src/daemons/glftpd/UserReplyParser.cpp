@@ -2,6 +2,7 @@
 
 #include "daemons/glftpd/GLText.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -62,88 +63,102 @@ constexpr std::array<std::string_view, 46> kLabels = {
     "Leech Slots:",
 };
 
-bool IsStop(char c)
+// Labels whose cell fills the whole line: their values are free text (a tagline, group names) that
+// may hold anything, a label included.
+constexpr std::array<std::string_view, 3> kFullWidthLabels = {"Tagline", "Groups", "Priv Groups"};
+
+bool IsFullWidth(std::string_view label)
 {
-    return c == ' ' || c == '|' || c == '\n' || c == '\r';
+    return std::find(kFullWidthLabels.begin(), kFullWidthLabels.end(), label) != kFullWidthLabels.end();
 }
 
-// Reads values the way an operator reads the box: a label, then the words after its colon.
-class BoxReader
+// The length of the known label (with its colon) that text starts with, or 0.
+size_t LabelAt(std::string_view text)
+{
+    for (std::string_view label : kLabels)
+        if (text.starts_with(label))
+            return label.size();
+    return 0;
+}
+
+// The box as an operator reads it: each line holds one cell (after "|" and blanks), or two in the
+// two-column rows, the second beginning after the column gap with a label. A label is only ever read
+// where a cell starts, so no value (a tagline, a comment) can pass for one.
+class UserBox
 {
 public:
-    explicit BoxReader(std::string_view box) : m_box(box) {}
-
-    // The first word after label's colon; empty when the label is missing. Moves the position there.
-    std::string Value(std::string_view label)
+    explicit UserBox(std::string_view box)
     {
-        const size_t at = FindLabel(label);
-        if (at == std::string_view::npos) {
-            m_pos = m_box.size();
-            return {};
-        }
-        m_pos = at + label.size() + 1;
-        return NextWord();
+        for (std::string_view line : gltext::Lines(box))
+            ReadLine(gltext::Body(line));
     }
 
-    // The next word of the same cell, empty at "|", at the line's end or before another label.
-    std::string NextWord()
+    // The first word of the label's cell; empty when the reply lacks the label.
+    std::string Value(std::string_view label) const { return Word(label, 0); }
+
+    // The word at index of the label's cell, or empty.
+    std::string Word(std::string_view label, size_t index) const
     {
-        while (m_pos < m_box.size() && m_box[m_pos] == ' ')
-            ++m_pos;
-        if (StartsLabel())
-            return {};
-        const size_t start = m_pos;
-        while (m_pos < m_box.size() && !IsStop(m_box[m_pos]))
-            ++m_pos;
-        return std::string(m_box.substr(start, m_pos - start));
+        const auto* words = Find(label);
+        return words && index < words->size() ? (*words)[index] : std::string();
     }
 
-    // The label's first word and every further word of the cell, joined by single blanks.
-    std::string Words(std::string_view label)
+    // Every word of the label's cell, joined by single blanks.
+    std::string Words(std::string_view label) const
     {
-        std::string value = Value(label);
-        for (std::string word = NextWord(); !word.empty(); word = NextWord())
-            value += ' ' + word;
+        std::string value;
+        if (const auto* words = Find(label))
+            for (const std::string& word : *words)
+                value += (value.empty() ? "" : " ") + word;
         return value;
     }
 
 private:
-    // The label followed by ":" where it starts a word and is not the tail of a longer label (so
-    // "Groups" is not found inside "Priv Groups").
-    size_t FindLabel(std::string_view label) const
+    void ReadLine(std::string_view line)
     {
-        for (size_t at = m_box.find(label); at != std::string_view::npos; at = m_box.find(label, at + 1)) {
-            const bool wordStart = at == 0 || m_box[at - 1] == ' ' || m_box[at - 1] == '|' || m_box[at - 1] == '\n';
-            const size_t colon = at + label.size();
-            if (wordStart && colon < m_box.size() && m_box[colon] == ':' && !InsideLongerLabel(at, label.size() + 1))
-                return at;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        line = gltext::TrimBlanks(line);
+        // The box's frame: the "|" that opens the line and the one that closes it.
+        if (line.starts_with('|')) {
+            line.remove_prefix(1);
+            if (const size_t close = line.rfind('|'); close != std::string_view::npos)
+                line = line.substr(0, close);
+            line = gltext::TrimBlanks(line);
         }
-        return std::string_view::npos;
-    }
-
-    bool InsideLongerLabel(size_t at, size_t length) const
-    {
-        for (std::string_view longer : kLabels) {
-            if (longer.size() <= length || longer.size() - length > at)
-                continue;
-            const size_t start = at - (longer.size() - length);
-            if (m_box.substr(start, longer.size()) == longer)
-                return true;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return;
+        const std::string_view label = gltext::TrimBlanks(line.substr(0, colon));
+        std::string_view value = line.substr(colon + 1);
+        if (!IsFullWidth(label)) {
+            for (size_t at = 1; at < value.size(); ++at) {
+                if (value[at - 1] == ' ' && LabelAt(value.substr(at)) > 0) {
+                    ReadLine(value.substr(at));
+                    value = value.substr(0, at);
+                    break;
+                }
+            }
         }
-        return false;
+        Add(label, value);
     }
 
-    bool StartsLabel() const
+    void Add(std::string_view label, std::string_view value)
     {
-        const std::string_view rest = m_box.substr(m_pos);
-        for (std::string_view label : kLabels)
-            if (rest.starts_with(label))
-                return true;
-        return false;
+        if (Find(label))
+            return; // the first cell of a label holds (later releases repeat some per section)
+        m_cells.emplace_back(std::string(label), gltext::Words(value));
     }
 
-    std::string_view m_box;
-    size_t m_pos = 0;
+    const std::vector<std::string>* Find(std::string_view label) const
+    {
+        for (const auto& [name, words] : m_cells)
+            if (name == label)
+                return &words;
+        return nullptr;
+    }
+
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_cells;
 };
 
 } // namespace
@@ -164,7 +179,7 @@ std::optional<GLUserRecord> ParseUserReply(std::string_view reply, const std::st
     r.name = name;
 
     // Labels are looked for below the comment line, so a comment that quotes a label changes nothing.
-    BoxReader box(reply.substr(commentEnd));
+    const UserBox box(reply.substr(commentEnd));
     r.timeOnToday = box.Value("Time On Today");
     r.flags = box.Value("Flags");
     r.ratio = box.Value("Ratio");
@@ -177,7 +192,7 @@ std::optional<GLUserRecord> ParseUserReply(std::string_view reply, const std::st
     r.weeklyAllotment = box.Value("Weekly Allotment");
     r.timeLimit = box.Value("Time Limit");
     r.groupSlots = box.Value("Gadmin/Leech Slots");
-    r.leechSlots = r.groupSlots.empty() ? std::string() : box.NextWord();
+    r.leechSlots = box.Word("Gadmin/Leech Slots", 1);
     r.tagline = box.Words("Tagline");
     r.groups = box.Words("Groups");
     r.privateGroups = box.Words("Priv Groups");

@@ -11,10 +11,11 @@ namespace sitekeep {
 
 // The reply to the user query ("SITE USER name") as a record; nothing when the reply lacks the
 // "200- User Comment: " line (an unknown user, an error, no reply). name is the name that was queried.
-// Each value is the word after its label ("Flags:", "Max Logins:"); a label that the reply does not
-// carry, or one followed only by blanks before "|" or the next label, gives an empty value. Tagline,
-// groups, private groups and last seen take every word up to the end of their cell, joined by single
-// blanks.
+// A label is read only where a cell of the box starts: after the "|" that opens a line and its blanks,
+// or after the gap before the second cell of a two-column row; the tagline, groups and private groups
+// fill their line, so whatever they hold is value. Each value is the first word of its cell ("Flags:",
+// "Max Logins:"); a label that the reply does not carry, or an empty cell, gives an empty value.
+// Tagline, groups, private groups and last seen take every word of their cell, joined by single blanks.
 std::optional<GLUserRecord> ParseUserReply(std::string_view reply, const std::string& name);
 
 // The created date MM-DD-YY reordered to sort as text: 01-31-03 gives 2003-01-31, 12-05-99 gives

@@ -15,10 +15,38 @@ constexpr std::string_view kContinued = "200-";
 // More blanks than this after a label: the value is empty and what follows belongs to the next one.
 constexpr size_t kMaxBlanks = 20;
 
-// Where the value after label starts in reply, or npos when there is no value.
+// Where the tagline's value starts and ends: after "Unfo :" up to the last "Flags:" of its line (the
+// tagline may hold anything, "Flags:" too), or the line's end. {npos, npos} without the label.
+std::pair<size_t, size_t> TaglineSpan(std::string_view reply)
+{
+    const size_t at = replytext::FindWord(reply, "Unfo :");
+    if (at == std::string_view::npos)
+        return {std::string_view::npos, std::string_view::npos};
+    const size_t start = at + 6;
+    const size_t lineEnd = std::min(reply.find('\n', start), reply.size());
+    const size_t flags = reply.rfind("Flags:", lineEnd);
+    return {start, flags != std::string_view::npos && flags > start ? flags : lineEnd};
+}
+
+// True where a cell of the box can start: after the "|" that opens the line and its blanks, or
+// after a gap of two or more blanks.
+bool CellStart(std::string_view reply, size_t at)
+{
+    size_t before = at;
+    while (before > 0 && reply[before - 1] == ' ')
+        --before;
+    return (before > 0 && reply[before - 1] == '|') || at - before >= 2;
+}
+
+// Where the value after label starts in reply, or npos when there is no value. The label counts only
+// where a cell starts and outside the tagline, so no value is taken for a label.
 size_t ValueStart(std::string_view reply, std::string_view label)
 {
-    const size_t at = replytext::FindWord(reply, label);
+    const auto [taglineStart, taglineEnd] = TaglineSpan(reply);
+    size_t at = replytext::FindWord(reply, label);
+    while (at != std::string_view::npos &&
+           (!CellStart(reply, at) || (taglineStart != std::string_view::npos && at >= taglineStart && at < taglineEnd)))
+        at = replytext::FindWord(reply, label, at + 1);
     if (at == std::string_view::npos)
         return std::string_view::npos;
     size_t start = at + label.size();
@@ -41,20 +69,16 @@ std::string Value(std::string_view reply, std::string_view label)
     return std::string(reply.substr(start, end - start));
 }
 
-// The tagline may hold blanks: it runs to "Flags:" (or its line's end), trailing blanks left out.
+// The tagline may hold blanks: it runs to the last "Flags:" of its line (or the line's end), trailing
+// blanks left out.
 std::string Tagline(std::string_view reply)
 {
-    const size_t start = ValueStart(reply, "Unfo :");
+    const auto [start, end] = TaglineSpan(reply);
     if (start == std::string_view::npos)
         return {};
-    const size_t lineEnd = std::min(reply.find('\n', start), reply.size());
-    size_t end = std::min(reply.find("Flags:", start), lineEnd);
-    std::string_view tagline = reply.substr(start, end - start);
-    if (end == lineEnd) {
-        tagline = replytext::TrimBlanks(tagline);
-        if (tagline.ends_with('|'))
-            tagline.remove_suffix(1); // the box's right edge
-    }
+    std::string_view tagline = replytext::TrimBlanks(reply.substr(start, end - start));
+    if (tagline.ends_with('|'))
+        tagline.remove_suffix(1); // the box's right edge
     return std::string(replytext::TrimBlanks(tagline));
 }
 

@@ -15,9 +15,10 @@ std::optional<std::vector<IOUserRow>> ParseIOUsers(std::string_view reply);
 
 // The account of a "UINFO" reply, each value after its label ("Login:", "Group:", "Flags:",
 // "Credits:", "Ratio  :", "WkUp:", "WkDn:", "Ip1." to "Ip8."): after the blanks that follow, up to
-// the next blank, "|" or line end; more than 20 blanks mean no value. The tagline after "Unfo :" runs
-// up to "Flags:" and may hold blanks. Credits lose "MB", the ratio its "1:". Nothing when the reply
-// lacks the "[uINFO]" head.
+// the next blank, "|" or line end; more than 20 blanks mean no value. A label counts only where a cell
+// starts (after the line's "|" or a gap of two blanks) and outside the tagline, which runs from
+// "Unfo :" up to the last "Flags:" of its line and may hold blanks and labels. Credits lose "MB", the ratio its "1:".
+// Nothing when the reply lacks the "[uINFO]" head.
 std::optional<IOUserRecord> ParseIOUser(std::string_view reply);
 
 } // namespace sitekeep

@@ -6,14 +6,6 @@ namespace sitekeep {
 
 namespace {
 
-bool Check(CommandPlan& plan, std::string problem)
-{
-    if (problem.empty())
-        return true;
-    plan.Refuse(std::move(problem));
-    return false;
-}
-
 bool Contains(const std::array<std::string, IOUserRecord::kIpCount>& masks, const std::string& mask)
 {
     return std::find(masks.begin(), masks.end(), mask) != masks.end();
@@ -31,7 +23,7 @@ void AddMasks(CommandPlan& plan, const std::string& user, const IOUserRecord& ol
         const std::string& mask = form.ips[i];
         if (mask.empty() || Contains(old.ips, mask) || std::find(added.begin(), added.end(), mask) != added.end())
             continue;
-        if (!Check(plan, WordProblem(mask, "IP" + std::to_string(i + 1))))
+        if (!plan.Check(WordProblem(mask, "IP" + std::to_string(i + 1))))
             return;
         added.push_back(mask);
         plan.Add("ADDIP " + user + " " + mask, kAddIpField, mask);
@@ -44,15 +36,15 @@ CommandPlan IOChangeUser(const IOUserRecord& old, const IOUserRecord& form)
 {
     CommandPlan plan;
     const std::string& user = old.login;
-    if (!Check(plan, WordProblem(user, "User")))
+    if (!plan.Check(WordProblem(user, "User")))
         return plan;
     if (!form.password.empty()) {
-        if (!Check(plan, WordProblem(form.password, "The password")))
+        if (!plan.Check(WordProblem(form.password, "The password")))
             return plan;
         plan.AddSecret("CHANGE " + user + " PASSWD ", form.password);
     }
     if (form.group != old.group) {
-        if (!form.group.empty() && !Check(plan, WordProblem(form.group, "Group")))
+        if (!form.group.empty() && !plan.Check(WordProblem(form.group, "Group")))
             return plan;
         std::string command = "CHGRP " + user;
         for (const std::string* group : {&old.group, &form.group}) {
@@ -62,19 +54,30 @@ CommandPlan IOChangeUser(const IOUserRecord& old, const IOUserRecord& form)
         plan.Add(std::move(command), "group", form.group);
     }
     if (form.credits != old.credits) {
-        if (!Check(plan, NumberProblem(form.credits, "Credits(MB)")))
+        // The megabytes typed go out as kilobytes; a fraction counts to the whole kilobyte.
+        if (!plan.Check(DecimalProblem(form.credits, "Credits(MB)")))
             return plan;
-        plan.Add("CHANGE " + user + " CREDITS " + form.credits + "000", "credits", form.credits);
+        const std::optional<int64_t> kilobytes = ScaledAmount(form.credits, 1000);
+        if (!kilobytes) {
+            plan.Refuse("Credits(MB) \"" + form.credits + "\" is too large.");
+            return plan;
+        }
+        plan.Add("CHANGE " + user + " CREDITS " + std::to_string(*kilobytes), "credits", form.credits);
     }
     if (form.ratio != old.ratio) {
-        if (!Check(plan, NumberProblem(form.ratio, "Ratio")))
+        if (!plan.Check(DecimalProblem(form.ratio, "Ratio")))
             return plan;
         plan.Add("CHANGE " + user + " RATIO " + form.ratio, "ratio", form.ratio);
     }
     if (form.flags != old.flags) {
-        if (!Check(plan, WordProblem(form.flags, "Flags")))
-            return plan;
-        plan.Add("CHANGE " + user + " FLAGS " + form.flags, "flags", form.flags);
+        // An emptied box is no flags value: that field alone stays as it was, the rest still goes.
+        if (form.flags.empty()) {
+            plan.notice = "Flags cannot be emptied: the flags were left as they are.";
+        } else {
+            if (!plan.Check(WordProblem(form.flags, "Flags")))
+                return plan;
+            plan.Add("CHANGE " + user + " FLAGS " + form.flags, "flags", form.flags);
+        }
     }
     if (form.tagline != old.tagline) {
         if (form.tagline.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
@@ -90,7 +93,7 @@ CommandPlan IOChangeUser(const IOUserRecord& old, const IOUserRecord& form)
 CommandPlan IODeleteUser(const std::string& user)
 {
     CommandPlan plan;
-    if (Check(plan, WordProblem(user, "User")))
+    if (plan.Check(WordProblem(user, "User")))
         plan.Add("DELUSER " + user);
     return plan;
 }

@@ -41,22 +41,24 @@ std::optional<std::vector<RaidenMembership>> ParseRaidenUserList(std::string_vie
     const auto lines = LinesAfter(reply, kUserListBegin);
     if (!lines)
         return std::nullopt;
+    // The server wraps long lines anywhere, and may put several users on one line: the lines are
+    // joined as they stand (blanks mean nothing in the list) and the text is cut at each "[username]".
     constexpr std::string_view kUserTag = "[username]";
     constexpr std::string_view kGroupTag = "[group]";
+    std::string joined;
+    for (std::string_view line : *lines)
+        joined += line;
     std::vector<RaidenMembership> users;
-    for (std::string_view line : *lines) {
-        const size_t userTag = line.find(kUserTag);
-        if (userTag == std::string_view::npos)
-            continue;
-        const size_t nameStart = userTag + kUserTag.size();
-        const size_t groupTag = line.find(kGroupTag, nameStart);
+    const std::string_view text = joined;
+    for (size_t tag = text.find(kUserTag); tag != std::string_view::npos;) {
+        const size_t start = tag + kUserTag.size();
+        tag = text.find(kUserTag, start);
+        const std::string_view entryText = text.substr(start, tag == std::string_view::npos ? tag : tag - start);
+        const size_t groupTag = entryText.find(kGroupTag);
         RaidenMembership entry;
-        if (groupTag == std::string_view::npos) {
-            entry.user = replytext::WithoutChars(line.substr(nameStart), " ");
-        } else {
-            entry.user = replytext::WithoutChars(line.substr(nameStart, groupTag - nameStart), " ");
-            entry.groups = replytext::WithoutChars(line.substr(groupTag + kGroupTag.size()), " ");
-        }
+        entry.user = replytext::WithoutChars(entryText.substr(0, groupTag), " ");
+        if (groupTag != std::string_view::npos)
+            entry.groups = replytext::WithoutChars(entryText.substr(groupTag + kGroupTag.size()), " ");
         if (!entry.user.empty())
             users.push_back(std::move(entry));
     }

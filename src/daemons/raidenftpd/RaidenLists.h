@@ -26,7 +26,8 @@ struct RaidenIpLists
 // The group text of a user who is in no group.
 inline constexpr std::string_view kNoGroup = "*NoGroup*";
 
-// The users of "LIST USER", in reply order: each "[username] name [group] a,b" line, blanks removed.
+// The users of "LIST USER", in reply order: the list's lines joined, then each "[username] name
+// [group] a,b" entry, blanks removed (entries may share a line, and a line may wrap).
 // Nothing when the reply lacks "220-[begin : site list user.]".
 std::optional<std::vector<RaidenMembership>> ParseRaidenUserList(std::string_view reply);
 

@@ -22,14 +22,6 @@ bool CheckUsers(CommandPlan& plan, const std::vector<std::string>& users)
     return true;
 }
 
-bool Check(CommandPlan& plan, std::string problem)
-{
-    if (problem.empty())
-        return true;
-    plan.Refuse(std::move(problem));
-    return false;
-}
-
 // The typed group and the selected groups, "*NoGroup*" left out; empty names of the typed field are
 // no group at all.
 std::vector<std::string> NewGroups(CommandPlan& plan, const std::string& typedGroup,
@@ -37,7 +29,7 @@ std::vector<std::string> NewGroups(CommandPlan& plan, const std::string& typedGr
 {
     std::vector<std::string> groups;
     if (!typedGroup.empty()) {
-        if (!Check(plan, WordProblem(typedGroup, "New Group Name")))
+        if (!plan.Check(WordProblem(typedGroup, "New Group Name")))
             return {};
         if (typedGroup.find(',') != std::string::npos) {
             plan.Refuse("New Group Name \"" + typedGroup + "\" must be one name without \",\".");
@@ -48,7 +40,7 @@ std::vector<std::string> NewGroups(CommandPlan& plan, const std::string& typedGr
     for (const std::string& group : selectedGroups) {
         if (group == kNoGroup)
             continue;
-        if (!Check(plan, WordProblem(group, "Group name")))
+        if (!plan.Check(WordProblem(group, "Group name")))
             return {};
         groups.push_back(group);
     }
@@ -93,6 +85,15 @@ std::string RaidenClassLevel(std::string_view userClass)
     return "3";
 }
 
+std::vector<std::string> RaidenClassChoices(const RaidenUserRecord& record)
+{
+    std::vector<std::string> choices = {"root", "super", "normal"};
+    if (!record.username.empty() && !record.userClass.empty() &&
+        std::find(choices.begin(), choices.end(), record.userClass) == choices.end())
+        choices.push_back(record.userClass);
+    return choices;
+}
+
 CommandPlan RaidenChangeUser(const RaidenUserRecord& record, const RaidenUserForm& form)
 {
     CommandPlan plan;
@@ -102,28 +103,32 @@ CommandPlan RaidenChangeUser(const RaidenUserRecord& record, const RaidenUserFor
     if (form.userClass != record.userClass)
         plan.Add("CHLVL " + user + " " + RaidenClassLevel(form.userClass), "class", form.userClass);
     if (form.ratio != record.ratio) {
-        if (!Check(plan, NumberProblem(form.ratio, "Ratio")))
+        if (!plan.Check(DecimalProblem(form.ratio, "Ratio")))
             return plan;
         plan.Add("CHRATIO " + user + " " + form.ratio, "ratio", form.ratio);
     }
-    if (!form.enabled && record.status != "disabled")
-        plan.Add("DISABLE " + user, "status", "disabled");
-    if (form.enabled && record.status != "enabled")
-        plan.Add("ENABLE " + user, "status", "enabled");
+    // Only a box the operator changed: a status that was never read shows a clear box, and leaving it
+    // so must not disable the account.
+    if (form.enabled != RaidenShownEnabled(record)) {
+        if (form.enabled)
+            plan.Add("ENABLE " + user, "status", "enabled");
+        else
+            plan.Add("DISABLE " + user, "status", "disabled");
+    }
     // A date with a field left empty is no date: nothing is sent for it.
     if (!form.year.empty() && !form.month.empty() && !form.day.empty()) {
-        if (!Check(plan, NumberProblem(form.year, "Year")) || !Check(plan, NumberProblem(form.month, "Month")) ||
-            !Check(plan, NumberProblem(form.day, "Day")))
+        if (!plan.Check(NumberProblem(form.year, "Year")) || !plan.Check(NumberProblem(form.month, "Month")) ||
+            !plan.Check(NumberProblem(form.day, "Day")))
             return plan;
         plan.Add("EXPIRE " + user + " " + form.year + "/" + form.month + "/" + form.day);
     }
     if (!form.logins.empty()) {
-        if (!Check(plan, NumberProblem(form.logins, "Logins")))
+        if (!plan.Check(NumberProblem(form.logins, "Logins")))
             return plan;
         plan.Add("CHLOGIN " + user + " " + form.logins);
     }
     if (!form.password.empty()) {
-        if (!Check(plan, WordProblem(form.password, "The password")))
+        if (!plan.Check(WordProblem(form.password, "The password")))
             return plan;
         plan.AddSecret("CHPASS " + user + " ", form.password);
     }
@@ -156,7 +161,7 @@ CommandPlan RaidenAppendGroups(const std::vector<RaidenMembership>& users, const
         return plan;
     for (const RaidenMembership& user : users) {
         const std::string list = JoinGroups(SplitGroups(user.groups), groups);
-        if (!Check(plan, WordProblem(list, "The groups of " + user.user)))
+        if (!plan.Check(WordProblem(list, "The groups of " + user.user)))
             return plan;
         plan.Add("CHGRP " + user.user + " " + list);
     }
@@ -174,7 +179,7 @@ CommandPlan RaidenDeleteGroups(const std::vector<RaidenMembership>& users,
         for (const std::string& group : selectedGroups) {
             if (group == kNoGroup || std::find(current.begin(), current.end(), group) == current.end())
                 continue;
-            if (!Check(plan, WordProblem(group, "Group name")))
+            if (!plan.Check(WordProblem(group, "Group name")))
                 return plan;
             plan.Add("DELGRP " + user.user + " " + group);
         }
@@ -187,7 +192,7 @@ CommandPlan RaidenDeleteGroups(const std::vector<RaidenMembership>& users,
 CommandPlan RaidenAddIp(const std::string& user, const std::string& mask)
 {
     CommandPlan plan;
-    if (CheckUsers(plan, {user}) && Check(plan, WordProblem(mask, "The IP mask")))
+    if (CheckUsers(plan, {user}) && plan.Check(WordProblem(mask, "The IP mask")))
         plan.Add("ADDIP " + user + " " + mask);
     return plan;
 }
@@ -198,7 +203,7 @@ CommandPlan RaidenDeleteIps(const std::string& user, const std::vector<std::stri
     if (!CheckUsers(plan, {user}))
         return plan;
     for (const std::string& mask : masks) {
-        if (!Check(plan, WordProblem(mask, "The IP mask")))
+        if (!plan.Check(WordProblem(mask, "The IP mask")))
             return plan;
         plan.Add("DELIP " + user + " " + mask);
     }
@@ -208,7 +213,7 @@ CommandPlan RaidenDeleteIps(const std::string& user, const std::vector<std::stri
 CommandPlan RaidenCredits(std::string_view verb, const std::string& user, const std::string& amount)
 {
     CommandPlan plan;
-    if (CheckUsers(plan, {user}) && Check(plan, NumberProblem(amount, "Credits")))
+    if (CheckUsers(plan, {user}) && plan.Check(DecimalProblem(amount, "Credits")))
         plan.Add(std::string(verb) + " " + user + " " + amount);
     return plan;
 }

@@ -25,10 +25,14 @@ struct RaidenUserForm
 
 // The level "CHLVL" takes for a class: root 0, super 1, normal 2, anything else 3.
 std::string RaidenClassLevel(std::string_view userClass);
+// The choices of the class box for the account shown: root, super and normal, then the account's
+// own class when the server named another (so a class seen on an earlier account is never offered).
+std::vector<std::string> RaidenClassChoices(const RaidenUserRecord& record);
 
 // "Change": CHLVL when the class differs, CHRATIO when the ratio differs, DISABLE or ENABLE when the
-// box disagrees with the status, EXPIRE only with all three date fields, CHLOGIN and CHPASS when
-// their fields are filled. Class, ratio and status commands carry their new value for the record.
+// box was changed from what it showed for the record (RaidenShownEnabled), EXPIRE only with all three date fields,
+// CHLOGIN and CHPASS when their fields are filled. Class, ratio and status commands carry their new value for the
+// record.
 CommandPlan RaidenChangeUser(const RaidenUserRecord& record, const RaidenUserForm& form);
 
 // "Change Group(s)": for each user, CHGRP with the typed group (if any) and then the selected ones

@@ -68,10 +68,15 @@ bool RaidenUserData::QueryUser(const std::string& name)
 
 std::optional<std::vector<std::string>> RaidenUserData::QueryOnlineUsers()
 {
-    if (!m_channel.Connected())
-        return std::nullopt;
-    m_channel.Send("WHO", false);
-    return ParseRaidenOnlineUsers(m_channel.Reply());
+    m_onlineFailure.clear();
+    std::optional<std::vector<std::string>> names;
+    if (m_channel.Connected()) {
+        m_channel.Send("WHO", false);
+        names = ParseRaidenOnlineUsers(m_channel.Reply());
+    }
+    if (!names)
+        m_onlineFailure = QueryFailure(m_channel);
+    return names;
 }
 
 const RaidenMembership* RaidenUserData::FindUser(const std::string& name) const

@@ -33,8 +33,11 @@ public:
     bool LoadIPs();
     // "USER name" into the record; false with an empty record for a user the server does not know.
     bool QueryUser(const std::string& name);
-    // The user names of "WHO", read from the whole reply; nothing when the reply has no WHO table.
+    // The user names of "WHO", read from the whole reply; nothing when the reply has no WHO table or
+    // the connection is gone, and OnlineFailure then says why.
     std::optional<std::vector<std::string>> QueryOnlineUsers();
+    // The server's last reply line, or "Not connected.", after a QueryOnlineUsers that found nothing.
+    const std::string& OnlineFailure() const { return m_onlineFailure; }
 
     const std::vector<RaidenMembership>& Users() const { return m_users; }
     const std::vector<std::string>& Groups() const { return m_groups; }
@@ -71,6 +74,7 @@ private:
     std::vector<std::string> m_groups;
     RaidenIpLists m_ips;
     RaidenUserRecord m_record;
+    std::string m_onlineFailure;
 };
 
 } // namespace sitekeep

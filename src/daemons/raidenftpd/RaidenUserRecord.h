@@ -32,6 +32,13 @@ struct RaidenUserRecord
     bool operator==(const RaidenUserRecord&) const = default;
 };
 
+// What the "Enable/Disable User" box shows for record: checked only when the status reads "enabled"
+// (an account whose status was never read shows a clear box).
+inline bool RaidenShownEnabled(const RaidenUserRecord& record)
+{
+    return record.status == "enabled";
+}
+
 // The text fields in record order under their keys: username, group, class, ratio, status, laston,
 // created, total_download, total_uploaded, available_credit, timeout_value, comment, upload_speed,
 // download_speed.

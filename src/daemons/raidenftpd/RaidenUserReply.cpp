@@ -71,21 +71,33 @@ public:
     }
 
 private:
+    // Where the value of label's line starts: the first line whose label (the text before its colon,
+    // past the line's code and frame marks) begins with label, so "total download" also names a
+    // "total downloaded" line. Text after a colon is value and never taken for a label.
     size_t ValueStart(std::string_view label) const
     {
         const std::string_view text = m_text;
-        for (size_t at = replytext::FindWord(text, label); at != std::string::npos;
-             at = replytext::FindWord(text, label, at + 1)) {
-            const size_t lineEnd = std::min(text.find('\n', at), text.size());
-            const size_t colon = text.find(':', at + label.size());
-            if (colon == std::string_view::npos || colon >= lineEnd)
-                continue; // the word inside a value, not the label of a line
-            size_t start = colon + 1;
-            while (start < lineEnd && text[start] == ' ')
-                ++start;
-            return start;
+        for (size_t lineStart = 0; lineStart < text.size();) {
+            const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+            const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+            const size_t colon = line.find(':');
+            if (colon != std::string_view::npos && LineLabel(line.substr(0, colon)).starts_with(label)) {
+                size_t start = lineStart + colon + 1;
+                while (start < lineEnd && text[start] == ' ')
+                    ++start;
+                return start;
+            }
+            lineStart = lineEnd + 1;
         }
         return std::string::npos;
+    }
+
+    static std::string_view LineLabel(std::string_view head)
+    {
+        if (head.starts_with("220-") || head.starts_with("220 "))
+            head.remove_prefix(4);
+        const size_t start = head.find_first_not_of(".-' ");
+        return start == std::string_view::npos ? std::string_view() : replytext::TrimBlanks(head.substr(start));
     }
 
     std::string Take(size_t start, std::string_view stop)

@@ -221,21 +221,37 @@ void GLGroupPage::DeleteGroups()
     const std::vector<std::string> groups = SelectedGroups();
     if (NoSelection(groups))
         return;
-    if (IsPrivate(groups.front())) {
+    // The public groups go; the private ones stay, and the status line names them.
+    std::vector<std::string> publicGroups;
+    QStringList privateGroups;
+    for (const std::string& group : groups) {
+        if (IsPrivate(group))
+            privateGroups << ByteText::Decode(group);
+        else
+            publicGroups.push_back(group);
+    }
+    if (publicGroups.empty()) {
         MessageBox::warning(this, QStringLiteral("Invalid Group"), QStringLiteral("Can't delete private groups"));
         return;
     }
+    const QString kept = privateGroups.isEmpty() ? QString()
+                                                 : QStringLiteral("Can't delete private groups: ") +
+                                                       privateGroups.join(QStringLiteral(", ")) + QStringLiteral(".");
     // Every question first, then the groups answered with Yes in one run that can be stopped.
     GLCommandPlan plan;
-    for (const std::string& group : groups) {
+    for (const std::string& group : publicGroups) {
         const QString question = QStringLiteral("Are you sure you want to delete the group ") +
                                  ByteText::Decode(group) + QStringLiteral("?");
         if (MessageBox::question(this, QStringLiteral("Delete Group"), question) == QMessageBox::Yes)
             AppendPlan(plan, GroupCommands::Delete(group));
     }
-    if (plan.commands.empty() && !plan.Refused())
+    if (plan.commands.empty() && !plan.Refused()) {
+        m_progress->ShowText(kept);
         return;
+    }
     Run(plan);
+    if (!kept.isEmpty())
+        m_progress->ShowText(m_progress->Text() + QStringLiteral(" ") + kept);
     FillList(SelectedGroups());
 }
 
@@ -255,9 +271,8 @@ bool GLGroupPage::DeleteMembers(const std::string& group, bool purge)
         else if (!plan.Refused())
             plan.notice = remove.refusal;
     }
+    // The summary ends with the notice.
     const RunResult result = Run(plan);
-    if (!plan.notice.empty() && result.AllAccepted())
-        m_progress->ShowText(m_progress->Text() + QStringLiteral(" ") + ByteText::Decode(plan.notice));
     return !result.stopped && !result.connectionLost;
 }
 

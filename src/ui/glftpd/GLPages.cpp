@@ -19,8 +19,8 @@ using sitekeep::Daemon;
 GLPages::GLPages(FtpControl& ftp, AppSettings& settings, PageTabs& tabs, ConnectionManager& connections,
                  CommandConsole::Hooks& consoleHooks, WaitObserver* waitObserver, QObject* parent)
     : QObject(parent), m_channel(std::make_unique<sitekeep::FtpSiteChannel>(ftp)),
-      m_users(std::make_unique<sitekeep::GLUserData>(*m_channel, settings.usercommand, settings.userscommand)),
-      m_groups(std::make_unique<sitekeep::GLGroupData>(*m_channel, settings.groupscommand)),
+      m_users(std::make_unique<sitekeep::GLUserData>(*m_channel, settings)),
+      m_groups(std::make_unique<sitekeep::GLGroupData>(*m_channel, settings)),
       m_runner(std::make_unique<sitekeep::GLCommandRunner>(*m_channel, *m_users, *m_groups)),
       m_userModel(new UserTableModel(*m_users, this))
 {

@@ -200,7 +200,7 @@ void GLSitePage::ClearCredits()
     m_credits->SetRows({});
     m_creditGroups.clear();
     m_credits->SetHeader(1, kCreditsHeader);
-    m_ui->creditsList->resizeColumnToContents(0);
+    m_ui->creditsList->resizeColumnToContents(1);
 }
 
 void GLSitePage::GetInfo()

@@ -9,6 +9,7 @@
 #include "toolkit/ListColourDelegate.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/TableBinding.h"
+#include "toolkit/WaitObserver.h"
 #include "ui_RaidenSitePage.h"
 
 #include <QShowEvent>
@@ -157,9 +158,17 @@ std::string RaidenSitePage::GroupText() const
 
 void RaidenSitePage::GetInfo()
 {
-    m_onlineUsers.clear();
-    if (auto names = m_data.QueryOnlineUsers())
-        m_onlineUsers = std::move(*names);
+    std::optional<std::vector<std::string>> names;
+    {
+        WaitObserver::Scope scope(m_waitObserver, QStringLiteral("Fetching the users online"));
+        names = m_data.QueryOnlineUsers();
+    }
+    if (!names) {
+        // A refused WHO, a reply without the table or no connection: the list shows what it showed.
+        m_progress->ShowText(ByteText::Decode(m_data.OnlineFailure()));
+        return;
+    }
+    m_onlineUsers = std::move(*names);
     std::vector<QStringList> rows;
     for (const std::string& name : m_onlineUsers)
         rows.push_back({ByteText::Decode(name)});

@@ -12,6 +12,7 @@ struct AppSettings;
 class CommandProgress;
 class QGridLayout;
 class TableBinding;
+class WaitObserver;
 namespace Ui {
 class RaidenSitePage;
 }
@@ -32,6 +33,8 @@ public:
     void FillPage(bool users, bool groups) override;
     void ReapplySettings() override;
     QString SelectedName() const override;
+    // Keeps the window painted while the users online are fetched (may be null).
+    void SetWaitObserver(WaitObserver* observer) { m_waitObserver = observer; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,4 +54,5 @@ private:
     TableBinding* m_online;
     CommandProgress* m_progress;
     std::vector<std::string> m_onlineUsers;
+    WaitObserver* m_waitObserver = nullptr;
 };

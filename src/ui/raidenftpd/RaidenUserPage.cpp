@@ -153,11 +153,12 @@ void RaidenUserPage::ShowRecord()
     const RaidenUserRecord& record = m_data.Record();
     ByteEdit::Show(m_ui->userEdit, record.username);
     const QString userClass = ByteText::Decode(record.userClass);
-    if (!record.username.empty() && m_ui->classCombo->findText(userClass) < 0)
-        m_ui->classCombo->addItem(userClass); // a class the three choices do not name
+    m_ui->classCombo->clear();
+    for (const std::string& choice : RaidenClassChoices(record))
+        m_ui->classCombo->addItem(ByteText::Decode(choice));
     m_ui->classCombo->setCurrentIndex(record.username.empty() ? -1 : m_ui->classCombo->findText(userClass));
     ByteEdit::Show(m_ui->ratioEdit, record.ratio);
-    m_ui->enabledCheckBox->setChecked(record.status == "enabled");
+    m_ui->enabledCheckBox->setChecked(RaidenShownEnabled(record));
     const std::pair<QLineEdit*, const std::string*> shown[] = {
         {m_ui->creditsEdit, &record.availableCredit},
         {m_ui->dlSpeedEdit, &record.downloadSpeed},
