@@ -5,6 +5,7 @@
 #include "toolkit/MessageBox.h"
 #include "toolkit/WindowTitle.h"
 #include "ui/sites/SiteFieldsWidget.h"
+#include "ui/sites/SiteSaveFailure.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -42,6 +43,9 @@ void NewSiteDialog::OnAdd()
                          QStringLiteral("You have to select an FTPD from the list"));
         return;
     }
-    m_store.AddSite(site);
+    if (!m_store.AddSite(site)) {
+        SaySiteNotSaved(this);
+        return;
+    }
     accept();
 }

@@ -7,6 +7,7 @@
 #include "toolkit/NamedWidgets.h"
 #include "ui/sites/SiteFieldsWidget.h"
 #include "ui/sites/SiteNameDialog.h"
+#include "ui/sites/SiteSaveFailure.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -115,5 +116,6 @@ void QuickConnectDialog::OnSave()
         return;
     }
     typed.name = prompt.Name().toStdString();
-    m_store.AddSite(typed);
+    if (!m_store.AddSite(typed))
+        SaySiteNotSaved(this);
 }

@@ -7,6 +7,7 @@
 #include "ui/sites/NewSiteDialog.h"
 #include "ui/sites/SiteFieldsWidget.h"
 #include "ui/sites/SiteNameDialog.h"
+#include "ui/sites/SiteSaveFailure.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -87,10 +88,7 @@ void SiteManagerDialog::OnApply()
         return;
     }
     if (!m_store.UpdateSite(fields))
-        MessageBox::plain(this,
-                          QStringLiteral("The site was not saved: another program removed it, or the sites "
-                                         "file could not be written."),
-                          QStringLiteral("Site Manager"));
+        SaySiteNotSaved(this);
     // The applied values are the stored ones now; closing must not ask to save them again.
     m_working = m_store.GetSiteById(fields.id);
     FillList();
@@ -121,7 +119,8 @@ void SiteManagerDialog::OnCopy()
         return;
     SiteEntry copy = m_store.GetSiteById(m_working.id); // the stored values, not the edited fields
     copy.name = prompt.Name().toStdString();
-    m_store.AddSite(copy);
+    if (!m_store.AddSite(copy))
+        SaySiteNotSaved(this);
     FillList();
     Reselect();
 }
@@ -155,7 +154,10 @@ void SiteManagerDialog::OnConnect()
             if (prompt.exec() != QDialog::Accepted)
                 return;
             fields.name = prompt.Name().toStdString();
-            m_store.AddSite(fields);
+            if (!m_store.AddSite(fields)) {
+                SaySiteNotSaved(this);
+                return;
+            }
             // The connected site is a stored one now: the extended user list keeps its cache by this id.
             fields.id = m_store.GetSiteByIndex(m_store.GetSiteCount() - 1).id;
             antiIdle = fields.aidle != 0;
