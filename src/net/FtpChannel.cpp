@@ -59,10 +59,28 @@ FtpChannel::Status FtpChannel::FailTls(std::string text)
     return Status::Failed;
 }
 
+bool FtpChannel::PlainBytesWaiting() const
+{
+    if (m_begin < m_end)
+        return true;
+    // Nothing may come before the client's hello; an end of the connection is left to the handshake.
+    char byte = 0;
+    return ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+FtpChannel::Status FtpChannel::FailProtocol()
+{
+    // Whoever wrote them, they did not come through TLS, and nothing read after them can be trusted.
+    m_tlsError = kPlainBeforeTls;
+    return Status::Failed;
+}
+
 FtpChannel::Status FtpChannel::StartTls(sitekeep::tls::TlsContext& context, const std::string& host)
 {
     if (m_fd < 0)
         return Fail(ENOTCONN);
+    if (PlainBytesWaiting())
+        return FailProtocol();
     m_tlsContext = &context;
     m_tls = std::make_unique<sitekeep::tls::TlsStream>(context, m_fd, host, nullptr, true);
     return Handshake();
@@ -74,6 +92,8 @@ FtpChannel::Status FtpChannel::StartDataTls(const FtpChannel& control)
         return Fail(ENOTCONN);
     if (!control.m_tls || !control.m_tlsContext)
         return FailTls("the control connection is not protected");
+    if (PlainBytesWaiting())
+        return FailProtocol();
     m_tlsContext = control.m_tlsContext;
     m_tls = std::make_unique<sitekeep::tls::TlsStream>(*m_tlsContext, m_fd, control.m_host,
                                                        control.m_tls->NewestSession(), false);

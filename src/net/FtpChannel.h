@@ -41,6 +41,8 @@ public:
 
     static constexpr size_t kBufferSize = 4096;
     static constexpr size_t kMaxLine = 64 * 1024;
+    static constexpr const char* kPlainBeforeTls =
+        "protocol error: bytes arrived in plain text before the TLS handshake";
 
     explicit FtpChannel(const sitekeep::WaitPolicy& wait);
     ~FtpChannel();
@@ -54,10 +56,13 @@ public:
     void Close();
 
     // The TLS handshake as the client, on the open connection; host is what the system's CA path
-    // checks the certificate against. Failed (ErrorText says why) when it cannot be completed.
+    // checks the certificate against. Failed (ErrorText says why) when it cannot be completed, and
+    // at once, before anything is sent, when bytes wait to be read: left over after the server's
+    // go-ahead, or come before the hello, they would pass for protected ones.
     Status StartTls(sitekeep::tls::TlsContext& context, const std::string& host);
     // The handshake of a data connection: resumes the newest session of control (a secure control
-    // connection), and fails unless the server shows the control connection's certificate.
+    // connection), and fails unless the server shows the control connection's certificate. Bytes
+    // waiting before the hello fail it as they fail StartTls.
     Status StartDataTls(const FtpChannel& control);
     bool IsSecure() const { return m_tls != nullptr; }
     const sitekeep::tls::TlsStream* Tls() const { return m_tls.get(); }
@@ -86,6 +91,9 @@ private:
     Status StatusOf(sitekeep::WaitResult result);
     Status Fail(int error);
     Status FailTls(std::string text);
+    Status FailProtocol();
+    // True when read bytes are buffered or the socket holds some.
+    bool PlainBytesWaiting() const;
     Status Handshake();
 
     const sitekeep::WaitPolicy& m_wait;

@@ -308,13 +308,15 @@ bool FtpConnection::RefuseLogon(const std::string& failure)
 
 bool FtpConnection::SecureChannel(const std::string& host, int port)
 {
+    // Made first: loading the system's CA store takes a while, and the server's go-ahead should find
+    // the client ready to start the handshake.
+    if (!m_tlsContext)
+        m_tlsContext = std::make_unique<sitekeep::tls::TlsContext>();
     // Never a plain logon instead: a server that cannot do TLS ends the logon here.
     if (!WriteCommand("AUTH TLS") || !ReadReply(true, false))
         return false;
     if (m_replyClass != 2)
         return RefuseLogon(std::string(kAuthRefused) + " (" + m_status + ")");
-    if (!m_tlsContext)
-        m_tlsContext = std::make_unique<sitekeep::tls::TlsContext>();
     switch (m_channel.StartTls(*m_tlsContext, host)) {
     case FtpChannel::Status::Ok:
         break;
