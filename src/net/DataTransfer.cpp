@@ -105,7 +105,7 @@ bool DataTransfer::PrepareAddress(TransferResult& result)
     if (local.empty() || local.find(':') != std::string::npos)
         return false; // PORT can only name an IPv4 address
     int port = 0;
-    m_listener = sitekeep::ListenTcp(port);
+    m_listener = sitekeep::ListenTcp(local, port);
     if (m_listener < 0)
         return false;
     result.error.clear();

@@ -332,9 +332,12 @@ bool FtpConnection::SecureChannel(const std::string& host, int port)
     const sitekeep::tls::TlsStream& tls = *m_channel.Tls();
     const std::string endpoint = sitekeep::tls::Endpoint(host, port);
     std::string refusal;
+    std::string notice;
     if (m_trust) {
-        if (!m_trust->Accept(endpoint, tls.PeerCertificate(), tls.VerifiedByCa(), refusal))
+        if (!m_trust->Accept(endpoint, tls.PeerCertificate(), tls.VerifiedByCa(), refusal, notice))
             return RefuseLogon(refusal);
+        if (!notice.empty())
+            Echo(notice, PaneRole::Reply, true, false);
     } else if (!tls.VerifiedByCa()) {
         return RefuseLogon("Not connected: the server's certificate is not trusted (SHA-256 " +
                            tls.PeerCertificate().fingerprint + ")");

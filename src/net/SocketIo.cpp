@@ -157,14 +157,15 @@ int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool
     return fd;
 }
 
-int ListenTcp(int& port)
+int ListenTcp(const std::string& local, int& port)
 {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, local.c_str(), &address.sin_addr) != 1)
+        return -1;
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
     socklen_t length = sizeof address;
     if (!MakeNonBlocking(fd) || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, 5) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {

@@ -57,9 +57,10 @@ WaitResult WaitForSocket(int fd, short events, std::chrono::milliseconds limit, 
 // included); noSocket then tells whether not even a socket could be created.
 int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool& noSocket);
 
-// A non-blocking listening socket on any local IPv4 address and a free port, with a backlog of 5.
-// Returns -1 on failure.
-int ListenTcp(int& port);
+// A non-blocking listening socket on the numeric IPv4 address local (the control connection's own
+// end, so only the route the server uses reaches it) and a free port, with a backlog of 5. Returns
+// -1 on failure.
+int ListenTcp(const std::string& local, int& port);
 
 // Accepts the first connection, from whatever address, waiting at most the inactivity timeout; peer
 // becomes the numeric address it came from. Returns the non-blocking socket, or -1.

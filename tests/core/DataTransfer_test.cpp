@@ -155,6 +155,15 @@ TEST_F(DataTransferTest, ActiveDataFromAnotherAddressIsTakenAndNamed)
     server.Logon("bob", "secret").Active();
     server.Expect("LIST -al").Reply("150 Opening data connection");
     server.Call([&] {
+        // The listener is on the control connection's own address, not on every local one.
+        int stranger = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in elsewhere{};
+        elsewhere.sin_family = AF_INET;
+        elsewhere.sin_port = htons(static_cast<uint16_t>(server.ActivePort()));
+        ::inet_pton(AF_INET, "127.0.0.3", &elsewhere.sin_addr);
+        if (::connect(stranger, reinterpret_cast<sockaddr*>(&elsewhere), sizeof elsewhere) == 0)
+            ADD_FAILURE() << "the PORT listener took a connection to 127.0.0.3";
+        ::close(stranger);
         int site = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in from{};
         from.sin_family = AF_INET;

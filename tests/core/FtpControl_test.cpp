@@ -136,6 +136,7 @@ TEST_F(FtpControlTest, ALineThatIsNoReplyFailsAndClosesTheConnection)
         {"one digit", "2 OK", "\"2 OK\""},
         {"four digits", "2000 OK", "\"2000 OK\""},
         {"letters in the code", "2xx OK", "\"2xx OK\""},
+        {"a letter in the third place only", "20x OK", "\"20x OK\""},
         {"empty line", "", "\"\""},
         {"control characters", "\x1b]0;owned\x07 200 OK", "\"\\x1b]0;owned\\x07 200 OK\""},
         {"long line", std::string(50, 'x'), "\"" + std::string(40, 'x') + "...\""},
