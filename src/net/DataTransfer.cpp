@@ -155,6 +155,7 @@ bool DataTransfer::Transfer(const std::string& command, const Store& store, Tran
     const char* failure = nullptr;
     if (m_control.Passive() && m_data.Open(m_passiveHost, m_passivePort) != FtpChannel::OpenResult::Connected)
         failure = kNetworkError;
+    result.dataConnectionFailed = failure != nullptr;
     if (!m_control.ReadPreliminary(m_console, m_browser)) {
         if (failure)
             result.error = failure;
@@ -165,16 +166,19 @@ bool DataTransfer::Transfer(const std::string& command, const Store& store, Tran
     // The server protects its end once it has said that the transfer starts.
     if (!failure)
         failure = ProtectData();
+    result.dataConnectionFailed = failure != nullptr;
     char buffer[FtpChannel::kBufferSize];
     while (!failure) {
         size_t got = 0;
         const FtpChannel::Status status = m_data.Receive(buffer, sizeof buffer, got);
-        if (status != FtpChannel::Status::Ok)
+        if (status != FtpChannel::Status::Ok) {
             failure = ReceiveFailure(status); // a reset is no end of the data
-        else if (got == 0)
+            result.dataConnectionFailed = true;
+        } else if (got == 0) {
             break; // the server closed the data connection: the end of the data
-        else
+        } else {
             failure = store(std::string_view(buffer, got));
+        }
     }
     m_data.Close();
     const bool finished = m_control.Send("", m_console, m_browser);

@@ -17,6 +17,8 @@ struct TransferResult
     // Why the transfer failed when no reply says it ("Network error", "File error", ...); empty when
     // the connection's last reply line or error is the reason.
     std::string error;
+    // The data connection failed: it could not be made or protected, or it broke or stalled.
+    bool dataConnectionFailed = false;
 };
 
 // The control connection as a data transfer uses it: the transfer's commands and replies on the control

@@ -260,6 +260,7 @@ bool FtpConnection::ReadUnsolicited(bool showInBrowser)
 
 bool FtpConnection::Execute(const std::string& command, bool showInConsole, bool showInBrowser)
 {
+    m_dataConnectionFailed = false;
     if (!command.empty()) {
         if (!CheckSendable(command) || !ReadUnsolicited(showInBrowser))
             return false;

@@ -89,6 +89,8 @@ public:
     std::string m_consoleReply;
     // The last reply line read, or the text of the last error.
     std::string m_status;
+    // The last data transfer failed in its data connection (not made, not protected, broken, stalled).
+    bool m_dataConnectionFailed = false;
     bool m_passive = false;
     // Set from the site at Connect: with ExplicitTls the logon starts with "AUTH TLS", and is refused
     // rather than continued in plain text when the server cannot do it.

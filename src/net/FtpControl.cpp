@@ -178,6 +178,7 @@ private:
 
 bool FtpControl::TakeStatus(const TransferResult& result, bool wasConnected)
 {
+    m_dataConnectionFailed = result.dataConnectionFailed;
     // A connection lost on the way keeps the words that say how.
     if (!result.error.empty() && (m_connected || !wasConnected))
         m_status = result.error;
