@@ -38,6 +38,7 @@ const char* ReceiveFailure(FtpChannel::Status status)
 DataTransfer::DataTransfer(TransferControl& control, bool showInConsole, bool showInBrowser)
     : m_control(control), m_console(showInConsole), m_browser(showInBrowser), m_data(control.Wait())
 {
+    m_data.WatchControl(control.Channel());
 }
 
 DataTransfer::~DataTransfer()

@@ -128,7 +128,8 @@ FtpChannel::Status FtpChannel::Handshake()
 
 FtpChannel::Status FtpChannel::WaitFor(short events)
 {
-    return StatusOf(sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait));
+    return StatusOf(
+        sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait, m_control ? m_control->m_fd : -1));
 }
 
 FtpChannel::Status FtpChannel::StatusOf(WaitResult result)
@@ -142,6 +143,9 @@ FtpChannel::Status FtpChannel::StatusOf(WaitResult result)
         return Status::Stopped;
     case WaitResult::OutOfTime:
         return Status::OutOfTime;
+    case WaitResult::CompanionLost:
+        m_tlsError = "the control connection was lost";
+        return Status::Failed;
     case WaitResult::Failed:
         break;
     }

@@ -52,6 +52,9 @@ public:
     OpenResult Open(const std::string& host, int port);
     // Takes over a connected non-blocking socket (an accepted data connection).
     void Adopt(int fd);
+    // Every wait of this channel (a data connection's) ends, Failed, once control's connection has
+    // been closed or reset by the server: nothing could confirm the transfer any more.
+    void WatchControl(const FtpChannel& control) { m_control = &control; }
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
 
@@ -106,4 +109,5 @@ private:
     std::unique_ptr<sitekeep::tls::TlsStream> m_tls;
     sitekeep::tls::TlsContext* m_tlsContext = nullptr;
     std::string m_host;
+    const FtpChannel* m_control = nullptr;
 };

@@ -108,7 +108,7 @@ WaitResult InterruptionResult(const WaitPolicy& policy)
     return WaitResult::Ready;
 }
 
-WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPolicy& policy)
+WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPolicy& policy, int companion)
 {
     const auto deadline = Clock::now() + limit;
     for (;;) {
@@ -119,10 +119,12 @@ WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPol
         if (now >= deadline)
             return WaitResult::TimedOut;
         auto slice = std::min(std::chrono::duration_cast<milliseconds>(deadline - now), kTick);
-        pollfd p{fd, events, 0};
-        int n = ::poll(&p, 1, static_cast<int>(std::max<milliseconds::rep>(slice.count(), 1)));
+        pollfd p[2] = {{fd, events, 0}, {companion, POLLRDHUP, 0}};
+        int n = ::poll(p, companion >= 0 ? 2 : 1, static_cast<int>(std::max<milliseconds::rep>(slice.count(), 1)));
         if (n < 0 && errno != EINTR)
             return WaitResult::Failed;
+        if (companion >= 0 && (p[1].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+            return WaitResult::CompanionLost;
         if (n > 0) {
             // An error or hang-up is "ready" too: the read or write that follows reports it.
             return WaitResult::Ready;

@@ -42,15 +42,18 @@ enum class WaitResult
     TimedOut,
     Failed,
     Stopped,
-    OutOfTime
+    OutOfTime,
+    CompanionLost // the companion connection was closed or reset by its peer
 };
 
 // What a wait ends with while the policy is interrupted (Stopped, OutOfTime); Ready when it is not.
 WaitResult InterruptionResult(const WaitPolicy& policy);
 
 // Waits until fd reports one of the poll events or limit has passed, ticking the policy's observer.
-// Ends early when the policy is interrupted.
-WaitResult WaitForSocket(int fd, short events, std::chrono::milliseconds limit, const WaitPolicy& policy);
+// Ends early when the policy is interrupted, and when companion (a data connection's control
+// connection; -1 for none) has been closed or reset by its peer.
+WaitResult WaitForSocket(int fd, short events, std::chrono::milliseconds limit, const WaitPolicy& policy,
+                         int companion = -1);
 
 // Connects a non-blocking TCP socket to host (a name or a numeric address) and port within the
 // policy's connect timeout, trying each address the name has. Returns -1 on failure (a port of 0
