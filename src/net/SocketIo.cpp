@@ -1,14 +1,20 @@
 #include "net/SocketIo.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace sitekeep {
@@ -74,7 +80,72 @@ int ConnectOne(const addrinfo& ai, Clock::time_point deadline, const WaitPolicy&
     return fd;
 }
 
+std::atomic<NameResolver> g_resolver{&::getaddrinfo};
+
+// One name look-up, shared by the thread that runs it and the wait that may abandon it.
+struct Lookup
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    addrinfo* list = nullptr;
+};
+
+addrinfo* Resolve(const std::string& host, const std::string& service, const WaitPolicy& policy,
+                  Clock::time_point deadline)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+    addrinfo* list = nullptr;
+    // A numeric address, the usual case, needs no look-up and no thread.
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &list) == 0)
+        return list;
+    hints.ai_flags = AI_NUMERICSERV;
+    // getaddrinfo cannot be bounded, so it runs on a thread that the wait may leave behind.
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host, service, hints, resolve = g_resolver.load()] {
+            addrinfo* result = nullptr;
+            const bool found = resolve(host.c_str(), service.c_str(), &hints, &result) == 0;
+            std::lock_guard lock(lookup->mutex);
+            if (lookup->abandoned) {
+                if (found)
+                    ::freeaddrinfo(result);
+                return;
+            }
+            lookup->list = found ? result : nullptr;
+            lookup->finished = true;
+            lookup->done.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    std::unique_lock lock(lookup->mutex);
+    while (!lookup->finished) {
+        lock.unlock();
+        policy.Tick(); // the observer may ask to stop
+        const bool giveUp = policy.Interrupted() != Interruption::None || Clock::now() >= deadline;
+        lock.lock();
+        if (lookup->finished)
+            break;
+        if (giveUp) {
+            lookup->abandoned = true;
+            return nullptr;
+        }
+        lookup->done.wait_for(lock, kTick);
+    }
+    return lookup->list;
+}
+
 } // namespace
+
+void SetNameResolver(NameResolver resolver)
+{
+    g_resolver = resolver ? resolver : &::getaddrinfo;
+}
 
 void WaitPolicy::Tick() const
 {
@@ -137,15 +208,10 @@ int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool
     noSocket = false;
     if (port <= 0 || port > 65535)
         return -1;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* list = nullptr;
-    // A name lookup cannot be bounded with poll(); numeric addresses, the usual case, need none.
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0)
-        return -1;
     auto deadline = Clock::now() + policy.connectTimeout;
+    addrinfo* list = Resolve(host, std::to_string(port), policy, deadline);
+    if (!list)
+        return -1;
     int fd = -1;
     for (addrinfo* ai = list; ai && fd < 0 && Clock::now() < deadline && policy.Interrupted() == Interruption::None;
          ai = ai->ai_next)

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+struct addrinfo;
+
 namespace sitekeep {
 
 // Why every wait of an operation must end at once.
@@ -56,9 +58,16 @@ WaitResult WaitForSocket(int fd, short events, std::chrono::milliseconds limit, 
                          int companion = -1);
 
 // Connects a non-blocking TCP socket to host (a name or a numeric address) and port within the
-// policy's connect timeout, trying each address the name has. Returns -1 on failure (a port of 0
-// included); noSocket then tells whether not even a socket could be created.
+// policy's connect timeout, trying each address the name has. A name is looked up on a thread of
+// its own, so the timeout, the deadline and a stop end that wait too (the look-up is abandoned and
+// frees its result when it ends). Returns -1 on failure (a port of 0 included); noSocket then tells
+// whether not even a socket could be created.
 int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool& noSocket);
+
+// The look-up of host names that ConnectTcp uses, getaddrinfo's signature; getaddrinfo unless a
+// test puts a slow one in its place. Numeric addresses never go through it.
+using NameResolver = int (*)(const char* host, const char* service, const ::addrinfo* hints, ::addrinfo** result);
+void SetNameResolver(NameResolver resolver);
 
 // A non-blocking listening socket on the numeric IPv4 address local (the control connection's own
 // end, so only the route the server uses reaches it) and a free port, with a backlog of 5. Returns

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <netdb.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -612,6 +614,65 @@ TEST_F(FtpControlTest, NothingIsSentWhileNotConnected)
     EXPECT_TRUE(m_console.m_entries.empty());
     m_ftp.Disconnect();
     EXPECT_EQ(m_console.m_clears, 0);
+}
+
+// A name server that takes its time: the look-up of a site's host name is bounded by the connect
+// timeout, the deadline (--max-time) and a stop from the wait observer all the same.
+std::atomic<int> g_slowLookups{0};
+
+int SlowResolver(const char*, const char* service, const addrinfo* hints, addrinfo** result)
+{
+    ++g_slowLookups;
+    std::this_thread::sleep_for(1500ms);
+    const int rc = ::getaddrinfo("127.0.0.1", service, hints, result);
+    --g_slowLookups;
+    return rc;
+}
+
+TEST(FtpLookup, ASlowNameLookUpIsAbandoned)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(FtpControl&)> bound;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"connect timeout", [](FtpControl& ftp) { ftp.SetTimeouts(300ms, 5s); }, FtpConnection::kConnectTimedOut},
+        {"deadline", [](FtpControl& ftp) { ftp.SetDeadline(std::chrono::steady_clock::now() + 300ms); },
+         FtpConnection::kOutOfTime},
+        {"stop",
+         [](FtpControl& ftp) {
+             const auto at = std::chrono::steady_clock::now() + 300ms;
+             ftp.SetWaitObserver([&ftp, at] {
+                 if (std::chrono::steady_clock::now() >= at)
+                     ftp.RequestStop();
+             });
+         },
+         FtpConnection::kStopped},
+    };
+    sitekeep::SetNameResolver(&SlowResolver);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server; // never reached
+        CapturePane console;
+        FtpControl ftp;
+        ftp.SetConsolePane(&console);
+        ftp.SetTimeouts(5s, 5s);
+        c.bound(ftp);
+        SiteEntry site = sitekeep::test::DemoSite("slow", server.Port());
+        site.ip = "slow.sitekeep.test";
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ftp.Connect(site));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1200ms);
+        EXPECT_EQ(console.Text(PaneRole::Failure), c.failure + "\n");
+        EXPECT_EQ(server.Connections(), 0);
+    }
+    sitekeep::SetNameResolver(nullptr);
+    // The abandoned look-ups end on their own; wait for them, so none outlives the test.
+    for (int i = 0; i < 100 && g_slowLookups > 0; ++i)
+        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(50ms);
 }
 
 } // namespace
