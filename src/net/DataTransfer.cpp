@@ -168,6 +168,8 @@ bool DataTransfer::Transfer(const std::string& command, const Store& store, Tran
     if (!failure)
         failure = ProtectData();
     result.dataConnectionFailed = failure != nullptr;
+    // The speed counts from here: the wait for the preliminary reply is not the data's.
+    m_data.StartSpeedWindow();
     char buffer[FtpChannel::kBufferSize];
     while (!failure) {
         size_t got = 0;

@@ -24,6 +24,7 @@ FtpChannel::OpenResult FtpChannel::Open(const std::string& host, int port)
     m_host = host;
     bool noSocket = false;
     m_fd = sitekeep::ConnectTcp(host, port, m_wait, noSocket);
+    StartSpeedWindow();
     if (m_fd >= 0)
         return OpenResult::Connected;
     return noSocket ? OpenResult::NoSocket : OpenResult::NoConnection;
@@ -33,6 +34,13 @@ void FtpChannel::Adopt(int fd)
 {
     Close();
     m_fd = fd;
+    StartSpeedWindow();
+}
+
+void FtpChannel::StartSpeedWindow()
+{
+    m_windowStart = std::chrono::steady_clock::now();
+    m_windowBytes = 0;
 }
 
 void FtpChannel::Close()
@@ -185,7 +193,7 @@ FtpChannel::Status FtpChannel::Receive(char* buffer, size_t size, size_t& got)
             if (WaitResult interrupted = sitekeep::InterruptionResult(m_wait); interrupted != WaitResult::Ready)
                 return StatusOf(interrupted);
             got = static_cast<size_t>(n);
-            return Status::Ok;
+            return got > 0 ? CheckSpeed(got) : Status::Ok;
         }
         if (errno == EINTR)
             continue;
@@ -194,6 +202,21 @@ FtpChannel::Status FtpChannel::Receive(char* buffer, size_t size, size_t& got)
         if (Status s = WaitFor(POLLIN); s != Status::Ok)
             return s;
     }
+}
+
+FtpChannel::Status FtpChannel::CheckSpeed(size_t got)
+{
+    // Judged once a whole period has passed; a fast enough period starts the next one.
+    m_windowBytes += got;
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> elapsed = now - m_windowStart;
+    if (elapsed < m_wait.inactivityTimeout)
+        return Status::Ok;
+    if (static_cast<double>(m_windowBytes) < static_cast<double>(m_wait.lowSpeedLimit) * elapsed.count())
+        return Status::TooSlow;
+    m_windowStart = now;
+    m_windowBytes = 0;
+    return Status::Ok;
 }
 
 FtpChannel::Status FtpChannel::Fill()

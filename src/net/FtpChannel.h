@@ -27,6 +27,7 @@ public:
         Closed,   // the peer closed the connection (before a line was complete)
         Failed,   // a socket error (ErrorText says which)
         TimedOut, // no byte for the inactivity timeout
+        TooSlow,  // fewer bytes than the low-speed limit allows over the inactivity timeout
         TooLong,  // a line longer than kMaxLine
         Stopped,  // the policy's stop was requested
         OutOfTime // the policy's deadline has passed
@@ -70,6 +71,9 @@ public:
     bool IsSecure() const { return m_tls != nullptr; }
     const sitekeep::tls::TlsStream* Tls() const { return m_tls.get(); }
 
+    // Starts measuring the speed afresh (the low-speed rule of the policy), as the connection starts
+    // to wait for something: a reply. Opening and adopting start it too.
+    void StartSpeedWindow();
     // One line without its LF and without a CR before the LF.
     Status ReadLine(std::string& line);
     // Up to size bytes as they arrive; got is 0 when the peer has closed the connection.
@@ -89,6 +93,8 @@ public:
 private:
     // Waits for and reads the next bytes into the empty line buffer.
     Status Fill();
+    // The low-speed rule after got bytes have arrived.
+    Status CheckSpeed(size_t got);
     Status WaitFor(short events);
     // The status for how a wait ended; a failed one records errno.
     Status StatusOf(sitekeep::WaitResult result);
@@ -110,4 +116,6 @@ private:
     sitekeep::tls::TlsContext* m_tlsContext = nullptr;
     std::string m_host;
     const FtpChannel* m_control = nullptr;
+    std::chrono::steady_clock::time_point m_windowStart{};
+    size_t m_windowBytes = 0;
 };

@@ -160,6 +160,9 @@ void FtpConnection::Lose(FtpChannel::Status status)
     case FtpChannel::Status::TooLong:
         Abandon(kConnectionLost, kNetworkError);
         break;
+    case FtpChannel::Status::TooSlow:
+        Abandon(kTooSlow, kNetworkError);
+        break;
     case FtpChannel::Status::Stopped:
         Abandon(kStopped, kStopped);
         break;
@@ -204,6 +207,7 @@ bool FtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
     m_reply.clear();
     m_consoleReply.clear();
     m_replyClass = 0;
+    m_channel.StartSpeedWindow();
     if (!ReceiveLine())
         return false;
     // Whatever follows a line that is no reply cannot be trusted to be in step with the commands.

@@ -40,6 +40,8 @@ public:
     static constexpr const char* kConnectTimedOut = "Connection failed (Connection timed out)";
     static constexpr const char* kConnectRefused = "Connection failed (Connection refused)";
     static constexpr const char* kConnectionLost = "Connection closed (no complete reply from server)";
+    static constexpr const char* kTooSlow =
+        "Connection closed (the reply came slower than 64 bytes a second for the whole timeout)";
     static constexpr const char* kClosedByServer = "Connection closed by the server";
     static constexpr const char* kStopped = "Stopped: the command was abandoned and the connection closed";
     static constexpr const char* kOutOfTime = "Out of time: the command was abandoned and the connection closed";

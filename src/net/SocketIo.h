@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,8 +22,11 @@ enum class Interruption
 struct WaitPolicy
 {
     std::chrono::milliseconds connectTimeout{30000};
-    // A read or write gives up when no byte has moved for this long.
+    // A read or write gives up when no byte has moved for this long, and a reply or a data
+    // connection when fewer than lowSpeedLimit bytes a second have come for this long (as curl's
+    // --speed-limit and --speed-time), so a server that trickles cannot hold a wait forever.
     std::chrono::milliseconds inactivityTimeout{60000};
+    std::size_t lowSpeedLimit = 64;
     // No wait lasts past this point, however busy the server keeps it (the CLI's --max-time).
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     // Called at least every 100 ms while a wait lasts, so a window can repaint. May be empty.

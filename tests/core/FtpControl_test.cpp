@@ -675,4 +675,36 @@ TEST(FtpLookup, ASlowNameLookUpIsAbandoned)
     std::this_thread::sleep_for(50ms);
 }
 
+// Each byte comes before the inactivity timeout, but far slower than 64 bytes a second: the reply
+// and the data connection count as timed out once the timeout has passed at that speed.
+TEST_F(FtpControlTest, AReplyOrDataThatTricklesTimesOut)
+{
+    const std::string reply = "200-" + std::string(60, 'x') + "\r\n200 end\r\n";
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("NOOP").Send(reply, 1, 50ms).Silence();
+    Watched w(1s);
+    server.Start();
+    ASSERT_TRUE(w.ftp.Connect(Site(server.Port())));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(w.ftp.SendCommandUnrecorded("NOOP", true, false));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_FALSE(w.ftp.m_connected);
+    EXPECT_EQ(w.ftp.m_status, FtpConnection::kNetworkError);
+    EXPECT_EQ(w.console.m_entries.back().text, std::string(FtpConnection::kTooSlow) + "\n");
+
+    ScriptedFtpServer data;
+    data.Logon("bob", "secret").Passive().Expect("LIST -al").Reply("150 ok");
+    data.SendData(std::string(200, 'x'), 2, 50ms, ScriptedFtpServer::DataEnd::ClientGivesUp).Reply("226 ok");
+    Watched d(1s);
+    data.Start();
+    SiteEntry site = Site(data.Port());
+    site.passive = 1;
+    ASSERT_TRUE(d.ftp.Connect(site));
+    EXPECT_FALSE(d.ftp.ListDirectory(false));
+    EXPECT_TRUE(d.ftp.m_dataConnectionFailed);
+    EXPECT_EQ(d.ftp.m_status, DataTransfer::kNetworkError);
+    EXPECT_TRUE(d.ftp.m_connected);
+    EXPECT_TRUE(data.Finish(10s)) << data.Report();
+}
+
 } // namespace
