@@ -119,7 +119,7 @@ bool DataTransfer::AcceptData()
     // bouncer sends its data from the real site's address, which is not the control peer. The
     // operator sees where it came from when that differs.
     std::string from;
-    int fd = sitekeep::AcceptOne(m_listener, m_control.Wait(), from);
+    int fd = sitekeep::AcceptOne(m_listener, m_control.Wait(), from, m_control.Channel().Socket());
     sitekeep::CloseSocket(m_listener);
     if (fd < 0)
         return false;

@@ -137,7 +137,7 @@ FtpChannel::Status FtpChannel::Handshake()
 FtpChannel::Status FtpChannel::WaitFor(short events)
 {
     return StatusOf(
-        sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait, m_control ? m_control->m_fd : -1));
+        sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait, m_control ? m_control->Socket() : -1));
 }
 
 FtpChannel::Status FtpChannel::StatusOf(WaitResult result)

@@ -57,6 +57,8 @@ public:
     // been closed or reset by the server: nothing could confirm the transfer any more.
     void WatchControl(const FtpChannel& control) { m_control = &control; }
     bool IsOpen() const { return m_fd >= 0; }
+    // The socket, for a wait that watches this connection beside another; -1 when closed.
+    int Socket() const { return m_fd; }
     void Close();
 
     // The TLS handshake as the client, on the open connection; host is what the system's CA path

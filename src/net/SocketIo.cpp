@@ -244,12 +244,12 @@ int ListenTcp(const std::string& local, int& port)
     return fd;
 }
 
-int AcceptOne(int listener, const WaitPolicy& policy, std::string& peer)
+int AcceptOne(int listener, const WaitPolicy& policy, std::string& peer, int companion)
 {
     auto deadline = Clock::now() + policy.inactivityTimeout;
     for (;;) {
         auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || WaitForSocket(listener, POLLIN, left, policy) != WaitResult::Ready)
+        if (left.count() <= 0 || WaitForSocket(listener, POLLIN, left, policy, companion) != WaitResult::Ready)
             return -1;
         int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {

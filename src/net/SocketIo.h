@@ -78,9 +78,10 @@ void SetNameResolver(NameResolver resolver);
 // -1 on failure.
 int ListenTcp(const std::string& local, int& port);
 
-// Accepts the first connection, from whatever address, waiting at most the inactivity timeout; peer
-// becomes the numeric address it came from. Returns the non-blocking socket, or -1.
-int AcceptOne(int listener, const WaitPolicy& policy, std::string& peer);
+// Accepts the first connection, from whatever address, waiting at most the inactivity timeout and
+// not past the end of companion (as WaitForSocket); peer becomes the numeric address it came from.
+// Returns the non-blocking socket, or -1.
+int AcceptOne(int listener, const WaitPolicy& policy, std::string& peer, int companion = -1);
 
 // The numeric address of either end of a connected socket (an IPv4-mapped IPv6 address as dotted
 // IPv4); empty when it cannot be read.

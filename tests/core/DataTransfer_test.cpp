@@ -215,6 +215,16 @@ TEST_F(DataTransferTest, ATransferEndsWhenItsControlConnectionIsLost)
     EXPECT_FALSE(m_ftp.m_connected);
     EXPECT_TRUE(m_ftp.m_dataConnectionFailed);
     EXPECT_TRUE(server.Finish(15s)) << server.Report();
+
+    // In active mode the wait for the server's data connection ends the same way.
+    ScriptedFtpServer active;
+    active.Logon("bob", "secret").Active().Expect("LIST -al").Reply("150 ok").CloseConnection();
+    Connect(active, false);
+    const auto waited = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_ftp.ListDirectory(false));
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, 4s);
+    EXPECT_FALSE(m_ftp.m_connected);
+    EXPECT_TRUE(active.Finish()) << active.Report();
 }
 
 TEST_F(DataTransferTest, RetrieveToFileUsesTheLastNameComponentAndCrLf)
