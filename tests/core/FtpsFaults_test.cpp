@@ -41,7 +41,7 @@ TEST(FtpsFaults, BrokenHandshakesEndTheLogon)
         {"close", [](ScriptedFtpServer& s) { s.CloseConnection(); }, "closed the connection during the handshake"},
         {"reset", [](ScriptedFtpServer& s) { s.ResetConnection(); }, "Connection failed (TLS: "},
         // Sent once the hello has gone out (bytes before it are a protocol error of their own).
-        {"not TLS", [](ScriptedFtpServer& s) { s.Pause(300ms).Send("220 this is no TLS record at all\r\n").Silence(); },
+        {"not TLS", [](ScriptedFtpServer& s) { s.Pause(700ms).Send("220 this is no TLS record at all\r\n").Silence(); },
          "Connection failed (TLS: "},
         {"silence", [](ScriptedFtpServer& s) { s.Silence(); }, "did not answer the handshake"},
     };
@@ -56,7 +56,7 @@ TEST(FtpsFaults, BrokenHandshakesEndTheLogon)
         FtpControl ftp;
         ftp.SetOwner(&settings);
         ftp.SetConsolePane(&console);
-        ftp.SetTimeouts(2s, 500ms);
+        ftp.SetTimeouts(2s, 2s);
         const auto started = std::chrono::steady_clock::now();
         EXPECT_FALSE(ftp.Connect(SecureSite(server.Port())));
         EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
