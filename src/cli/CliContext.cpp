@@ -101,7 +101,8 @@ int CliContext::Failed(const FtpConnection& connection, const std::string& what)
     }
     m_err << "sitekeep-cli: " << CliOutput::TerminalText(what) << ": " << CliOutput::TerminalText(connection.m_status)
           << "\n";
-    const bool network = !connection.m_connected || connection.m_status == FtpConnection::kNetworkError;
+    const bool network = !connection.m_connected || connection.m_status == FtpConnection::kNetworkError ||
+                         connection.m_dataConnectionFailed;
     return network ? kExitConnect : kExitReply;
 }
 

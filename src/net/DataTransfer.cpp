@@ -38,6 +38,7 @@ const char* ReceiveFailure(FtpChannel::Status status)
 DataTransfer::DataTransfer(TransferControl& control, bool showInConsole, bool showInBrowser)
     : m_control(control), m_console(showInConsole), m_browser(showInBrowser), m_data(control.Wait())
 {
+    m_data.WatchControl(control.Channel());
 }
 
 DataTransfer::~DataTransfer()
@@ -105,7 +106,7 @@ bool DataTransfer::PrepareAddress(TransferResult& result)
     if (local.empty() || local.find(':') != std::string::npos)
         return false; // PORT can only name an IPv4 address
     int port = 0;
-    m_listener = sitekeep::ListenTcp(port);
+    m_listener = sitekeep::ListenTcp(local, port);
     if (m_listener < 0)
         return false;
     result.error.clear();
@@ -118,7 +119,7 @@ bool DataTransfer::AcceptData()
     // bouncer sends its data from the real site's address, which is not the control peer. The
     // operator sees where it came from when that differs.
     std::string from;
-    int fd = sitekeep::AcceptOne(m_listener, m_control.Wait(), from);
+    int fd = sitekeep::AcceptOne(m_listener, m_control.Wait(), from, m_control.Channel().Socket());
     sitekeep::CloseSocket(m_listener);
     if (fd < 0)
         return false;
@@ -155,6 +156,7 @@ bool DataTransfer::Transfer(const std::string& command, const Store& store, Tran
     const char* failure = nullptr;
     if (m_control.Passive() && m_data.Open(m_passiveHost, m_passivePort) != FtpChannel::OpenResult::Connected)
         failure = kNetworkError;
+    result.dataConnectionFailed = failure != nullptr;
     if (!m_control.ReadPreliminary(m_console, m_browser)) {
         if (failure)
             result.error = failure;
@@ -165,16 +167,21 @@ bool DataTransfer::Transfer(const std::string& command, const Store& store, Tran
     // The server protects its end once it has said that the transfer starts.
     if (!failure)
         failure = ProtectData();
+    result.dataConnectionFailed = failure != nullptr;
+    // The speed counts from here: the wait for the preliminary reply is not the data's.
+    m_data.StartSpeedWindow();
     char buffer[FtpChannel::kBufferSize];
     while (!failure) {
         size_t got = 0;
         const FtpChannel::Status status = m_data.Receive(buffer, sizeof buffer, got);
-        if (status != FtpChannel::Status::Ok)
+        if (status != FtpChannel::Status::Ok) {
             failure = ReceiveFailure(status); // a reset is no end of the data
-        else if (got == 0)
+            result.dataConnectionFailed = true;
+        } else if (got == 0) {
             break; // the server closed the data connection: the end of the data
-        else
+        } else {
             failure = store(std::string_view(buffer, got));
+        }
     }
     m_data.Close();
     const bool finished = m_control.Send("", m_console, m_browser);

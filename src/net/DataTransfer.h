@@ -17,6 +17,8 @@ struct TransferResult
     // Why the transfer failed when no reply says it ("Network error", "File error", ...); empty when
     // the connection's last reply line or error is the reason.
     std::string error;
+    // The data connection failed: it could not be made or protected, or it broke or stalled.
+    bool dataConnectionFailed = false;
 };
 
 // The control connection as a data transfer uses it: the transfer's commands and replies on the control
@@ -38,6 +40,8 @@ public:
     virtual std::string LocalAddress() const = 0;
     virtual std::string PeerAddress() const = 0;
     virtual const sitekeep::WaitPolicy& Wait() const = 0;
+    // The control channel itself: a transfer ends once the server has closed it.
+    virtual const FtpChannel& Channel() const = 0;
     // The control channel when it is protected: every data connection is then protected too, and
     // resumes its session. Null for a plain connection.
     virtual const FtpChannel* SecureChannel() const = 0;
@@ -49,8 +53,9 @@ public:
 // connection and the local file are its own and are closed when it ends, whatever the outcome. After
 // the preliminary 1xx reply the final reply is always read, even when receiving or storing failed, so
 // the control connection stays in step with the server. A data connection that cannot be made or
-// that ends with an error fails the transfer, whatever the server then replies; the bytes received
-// are kept as they came, zero bytes too.
+// that ends with an error fails the transfer, whatever the server then replies, and so does a
+// control connection that the server closes or resets while the data connection waits; the bytes
+// received are kept as they came, zero bytes too.
 class DataTransfer
 {
 public:

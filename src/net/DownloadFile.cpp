@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sitekeep {
@@ -90,6 +91,13 @@ bool DownloadFile::Commit()
 {
     if (m_fd < 0)
         return false;
+    // A file that is replaced keeps its permission bits (a file kept private stays private); the
+    // set-id bits are not carried over to bytes from a server.
+    struct stat old
+    {
+    };
+    if (::stat(m_path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(m_fd, old.st_mode & 0777);
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
     if (!closed || ::rename(m_temporary.c_str(), m_path.c_str()) != 0) {

@@ -29,7 +29,8 @@ public:
     bool Create(const std::string& localDirectory, const std::string& remoteName, bool asText = true);
     // Appends a received chunk.
     bool Write(std::string_view chunk);
-    // Closes the file and renames it over its own name. False when either fails.
+    // Closes the file and renames it over its own name, which keeps the permission bits of a file
+    // it replaces. False when either fails.
     bool Commit();
 
 private:

@@ -24,6 +24,7 @@ FtpChannel::OpenResult FtpChannel::Open(const std::string& host, int port)
     m_host = host;
     bool noSocket = false;
     m_fd = sitekeep::ConnectTcp(host, port, m_wait, noSocket);
+    StartSpeedWindow();
     if (m_fd >= 0)
         return OpenResult::Connected;
     return noSocket ? OpenResult::NoSocket : OpenResult::NoConnection;
@@ -33,6 +34,13 @@ void FtpChannel::Adopt(int fd)
 {
     Close();
     m_fd = fd;
+    StartSpeedWindow();
+}
+
+void FtpChannel::StartSpeedWindow()
+{
+    m_windowStart = std::chrono::steady_clock::now();
+    m_windowBytes = 0;
 }
 
 void FtpChannel::Close()
@@ -59,10 +67,28 @@ FtpChannel::Status FtpChannel::FailTls(std::string text)
     return Status::Failed;
 }
 
+bool FtpChannel::PlainBytesWaiting() const
+{
+    if (m_begin < m_end)
+        return true;
+    // Nothing may come before the client's hello; an end of the connection is left to the handshake.
+    char byte = 0;
+    return ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+FtpChannel::Status FtpChannel::FailProtocol()
+{
+    // Whoever wrote them, they did not come through TLS, and nothing read after them can be trusted.
+    m_tlsError = kPlainBeforeTls;
+    return Status::Failed;
+}
+
 FtpChannel::Status FtpChannel::StartTls(sitekeep::tls::TlsContext& context, const std::string& host)
 {
     if (m_fd < 0)
         return Fail(ENOTCONN);
+    if (PlainBytesWaiting())
+        return FailProtocol();
     m_tlsContext = &context;
     m_tls = std::make_unique<sitekeep::tls::TlsStream>(context, m_fd, host, nullptr, true);
     return Handshake();
@@ -74,6 +100,8 @@ FtpChannel::Status FtpChannel::StartDataTls(const FtpChannel& control)
         return Fail(ENOTCONN);
     if (!control.m_tls || !control.m_tlsContext)
         return FailTls("the control connection is not protected");
+    if (PlainBytesWaiting())
+        return FailProtocol();
     m_tlsContext = control.m_tlsContext;
     m_tls = std::make_unique<sitekeep::tls::TlsStream>(*m_tlsContext, m_fd, control.m_host,
                                                        control.m_tls->NewestSession(), false);
@@ -108,7 +136,8 @@ FtpChannel::Status FtpChannel::Handshake()
 
 FtpChannel::Status FtpChannel::WaitFor(short events)
 {
-    return StatusOf(sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait));
+    return StatusOf(
+        sitekeep::WaitForSocket(m_fd, events, m_wait.inactivityTimeout, m_wait, m_control ? m_control->Socket() : -1));
 }
 
 FtpChannel::Status FtpChannel::StatusOf(WaitResult result)
@@ -122,6 +151,9 @@ FtpChannel::Status FtpChannel::StatusOf(WaitResult result)
         return Status::Stopped;
     case WaitResult::OutOfTime:
         return Status::OutOfTime;
+    case WaitResult::CompanionLost:
+        m_tlsError = "the control connection was lost";
+        return Status::Failed;
     case WaitResult::Failed:
         break;
     }
@@ -161,7 +193,7 @@ FtpChannel::Status FtpChannel::Receive(char* buffer, size_t size, size_t& got)
             if (WaitResult interrupted = sitekeep::InterruptionResult(m_wait); interrupted != WaitResult::Ready)
                 return StatusOf(interrupted);
             got = static_cast<size_t>(n);
-            return Status::Ok;
+            return got > 0 ? CheckSpeed(got) : Status::Ok;
         }
         if (errno == EINTR)
             continue;
@@ -170,6 +202,21 @@ FtpChannel::Status FtpChannel::Receive(char* buffer, size_t size, size_t& got)
         if (Status s = WaitFor(POLLIN); s != Status::Ok)
             return s;
     }
+}
+
+FtpChannel::Status FtpChannel::CheckSpeed(size_t got)
+{
+    // Judged once a whole period has passed; a fast enough period starts the next one.
+    m_windowBytes += got;
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> elapsed = now - m_windowStart;
+    if (elapsed < m_wait.inactivityTimeout)
+        return Status::Ok;
+    if (static_cast<double>(m_windowBytes) < static_cast<double>(m_wait.lowSpeedLimit) * elapsed.count())
+        return Status::TooSlow;
+    m_windowStart = now;
+    m_windowBytes = 0;
+    return Status::Ok;
 }
 
 FtpChannel::Status FtpChannel::Fill()

@@ -27,6 +27,7 @@ public:
         Closed,   // the peer closed the connection (before a line was complete)
         Failed,   // a socket error (ErrorText says which)
         TimedOut, // no byte for the inactivity timeout
+        TooSlow,  // fewer bytes than the low-speed limit allows over the inactivity timeout
         TooLong,  // a line longer than kMaxLine
         Stopped,  // the policy's stop was requested
         OutOfTime // the policy's deadline has passed
@@ -41,6 +42,8 @@ public:
 
     static constexpr size_t kBufferSize = 4096;
     static constexpr size_t kMaxLine = 64 * 1024;
+    static constexpr const char* kPlainBeforeTls =
+        "protocol error: bytes arrived in plain text before the TLS handshake";
 
     explicit FtpChannel(const sitekeep::WaitPolicy& wait);
     ~FtpChannel();
@@ -50,18 +53,29 @@ public:
     OpenResult Open(const std::string& host, int port);
     // Takes over a connected non-blocking socket (an accepted data connection).
     void Adopt(int fd);
+    // Every wait of this channel (a data connection's) ends, Failed, once control's connection has
+    // been closed or reset by the server: nothing could confirm the transfer any more.
+    void WatchControl(const FtpChannel& control) { m_control = &control; }
     bool IsOpen() const { return m_fd >= 0; }
+    // The socket, for a wait that watches this connection beside another; -1 when closed.
+    int Socket() const { return m_fd; }
     void Close();
 
     // The TLS handshake as the client, on the open connection; host is what the system's CA path
-    // checks the certificate against. Failed (ErrorText says why) when it cannot be completed.
+    // checks the certificate against. Failed (ErrorText says why) when it cannot be completed, and
+    // at once, before anything is sent, when bytes wait to be read: left over after the server's
+    // go-ahead, or come before the hello, they would pass for protected ones.
     Status StartTls(sitekeep::tls::TlsContext& context, const std::string& host);
     // The handshake of a data connection: resumes the newest session of control (a secure control
-    // connection), and fails unless the server shows the control connection's certificate.
+    // connection), and fails unless the server shows the control connection's certificate. Bytes
+    // waiting before the hello fail it as they fail StartTls.
     Status StartDataTls(const FtpChannel& control);
     bool IsSecure() const { return m_tls != nullptr; }
     const sitekeep::tls::TlsStream* Tls() const { return m_tls.get(); }
 
+    // Starts measuring the speed afresh (the low-speed rule of the policy), as the connection starts
+    // to wait for something: a reply. Opening and adopting start it too.
+    void StartSpeedWindow();
     // One line without its LF and without a CR before the LF.
     Status ReadLine(std::string& line);
     // Passes over blank lines (CR LF, or LF alone) that have already arrived, at most max of them,
@@ -84,11 +98,16 @@ public:
 private:
     // Waits for and reads the next bytes into the empty line buffer.
     Status Fill();
+    // The low-speed rule after got bytes have arrived.
+    Status CheckSpeed(size_t got);
     Status WaitFor(short events);
     // The status for how a wait ended; a failed one records errno.
     Status StatusOf(sitekeep::WaitResult result);
     Status Fail(int error);
     Status FailTls(std::string text);
+    Status FailProtocol();
+    // True when read bytes are buffered or the socket holds some.
+    bool PlainBytesWaiting() const;
     Status Handshake();
 
     const sitekeep::WaitPolicy& m_wait;
@@ -101,4 +120,7 @@ private:
     std::unique_ptr<sitekeep::tls::TlsStream> m_tls;
     sitekeep::tls::TlsContext* m_tlsContext = nullptr;
     std::string m_host;
+    const FtpChannel* m_control = nullptr;
+    std::chrono::steady_clock::time_point m_windowStart{};
+    size_t m_windowBytes = 0;
 };

@@ -161,6 +161,9 @@ void FtpConnection::Lose(FtpChannel::Status status)
     case FtpChannel::Status::TooLong:
         Abandon(kConnectionLost, kNetworkError);
         break;
+    case FtpChannel::Status::TooSlow:
+        Abandon(kTooSlow, kNetworkError);
+        break;
     case FtpChannel::Status::Stopped:
         Abandon(kStopped, kStopped);
         break;
@@ -205,6 +208,7 @@ bool FtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
     m_reply.clear();
     m_consoleReply.clear();
     m_replyClass = 0;
+    m_channel.StartSpeedWindow();
     if (!ReceiveLine())
         return false;
     // Some servers end a reply with one CR LF too many. A blank line between replies carries nothing;
@@ -270,6 +274,7 @@ bool FtpConnection::ReadUnsolicited(bool showInBrowser)
 
 bool FtpConnection::Execute(const std::string& command, bool showInConsole, bool showInBrowser)
 {
+    m_dataConnectionFailed = false;
     if (!command.empty()) {
         if (!CheckSendable(command) || !ReadUnsolicited(showInBrowser))
             return false;
@@ -318,13 +323,15 @@ bool FtpConnection::RefuseLogon(const std::string& failure)
 
 bool FtpConnection::SecureChannel(const std::string& host, int port)
 {
+    // Made first: loading the system's CA store takes a while, and the server's go-ahead should find
+    // the client ready to start the handshake.
+    if (!m_tlsContext)
+        m_tlsContext = std::make_unique<sitekeep::tls::TlsContext>();
     // Never a plain logon instead: a server that cannot do TLS ends the logon here.
     if (!WriteCommand("AUTH TLS") || !ReadReply(true, false))
         return false;
     if (m_replyClass != 2)
         return RefuseLogon(std::string(kAuthRefused) + " (" + m_status + ")");
-    if (!m_tlsContext)
-        m_tlsContext = std::make_unique<sitekeep::tls::TlsContext>();
     switch (m_channel.StartTls(*m_tlsContext, host)) {
     case FtpChannel::Status::Ok:
         break;
@@ -340,9 +347,12 @@ bool FtpConnection::SecureChannel(const std::string& host, int port)
     const sitekeep::tls::TlsStream& tls = *m_channel.Tls();
     const std::string endpoint = sitekeep::tls::Endpoint(host, port);
     std::string refusal;
+    std::string notice;
     if (m_trust) {
-        if (!m_trust->Accept(endpoint, tls.PeerCertificate(), tls.VerifiedByCa(), refusal))
+        if (!m_trust->Accept(endpoint, tls.PeerCertificate(), tls.VerifiedByCa(), refusal, notice))
             return RefuseLogon(refusal);
+        if (!notice.empty())
+            Echo(notice, PaneRole::Reply, true, false);
     } else if (!tls.VerifiedByCa()) {
         return RefuseLogon("Not connected: the server's certificate is not trusted (SHA-256 " +
                            tls.PeerCertificate().fingerprint + ")");

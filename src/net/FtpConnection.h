@@ -40,6 +40,8 @@ public:
     static constexpr const char* kConnectTimedOut = "Connection failed (Connection timed out)";
     static constexpr const char* kConnectRefused = "Connection failed (Connection refused)";
     static constexpr const char* kConnectionLost = "Connection closed (no complete reply from server)";
+    static constexpr const char* kTooSlow =
+        "Connection closed (the reply came slower than 64 bytes a second for the whole timeout)";
     static constexpr const char* kClosedByServer = "Connection closed by the server";
     static constexpr const char* kStopped = "Stopped: the command was abandoned and the connection closed";
     static constexpr const char* kOutOfTime = "Out of time: the command was abandoned and the connection closed";
@@ -89,6 +91,8 @@ public:
     std::string m_consoleReply;
     // The last reply line read, or the text of the last error.
     std::string m_status;
+    // The last data transfer failed in its data connection (not made, not protected, broken, stalled).
+    bool m_dataConnectionFailed = false;
     bool m_passive = false;
     // Set from the site at Connect: with ExplicitTls the logon starts with "AUTH TLS", and is refused
     // rather than continued in plain text when the server cannot do it.

@@ -163,6 +163,7 @@ public:
     std::string LocalAddress() const override { return m_control.m_channel.LocalAddress(); }
     std::string PeerAddress() const override { return m_control.m_channel.PeerAddress(); }
     const sitekeep::WaitPolicy& Wait() const override { return m_control.m_wait; }
+    const FtpChannel& Channel() const override { return m_control.m_channel; }
     const FtpChannel* SecureChannel() const override
     {
         return m_control.m_channel.IsSecure() ? &m_control.m_channel : nullptr;
@@ -178,6 +179,7 @@ private:
 
 bool FtpControl::TakeStatus(const TransferResult& result, bool wasConnected)
 {
+    m_dataConnectionFailed = result.dataConnectionFailed;
     // A connection lost on the way keeps the words that say how.
     if (!result.error.empty() && (m_connected || !wasConnected))
         m_status = result.error;

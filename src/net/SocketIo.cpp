@@ -1,14 +1,20 @@
 #include "net/SocketIo.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace sitekeep {
@@ -74,7 +80,72 @@ int ConnectOne(const addrinfo& ai, Clock::time_point deadline, const WaitPolicy&
     return fd;
 }
 
+std::atomic<NameResolver> g_resolver{&::getaddrinfo};
+
+// One name look-up, shared by the thread that runs it and the wait that may abandon it.
+struct Lookup
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    addrinfo* list = nullptr;
+};
+
+addrinfo* Resolve(const std::string& host, const std::string& service, const WaitPolicy& policy,
+                  Clock::time_point deadline)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+    addrinfo* list = nullptr;
+    // A numeric address, the usual case, needs no look-up and no thread.
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &list) == 0)
+        return list;
+    hints.ai_flags = AI_NUMERICSERV;
+    // getaddrinfo cannot be bounded, so it runs on a thread that the wait may leave behind.
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host, service, hints, resolve = g_resolver.load()] {
+            addrinfo* result = nullptr;
+            const bool found = resolve(host.c_str(), service.c_str(), &hints, &result) == 0;
+            std::lock_guard lock(lookup->mutex);
+            if (lookup->abandoned) {
+                if (found)
+                    ::freeaddrinfo(result);
+                return;
+            }
+            lookup->list = found ? result : nullptr;
+            lookup->finished = true;
+            lookup->done.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    std::unique_lock lock(lookup->mutex);
+    while (!lookup->finished) {
+        lock.unlock();
+        policy.Tick(); // the observer may ask to stop
+        const bool giveUp = policy.Interrupted() != Interruption::None || Clock::now() >= deadline;
+        lock.lock();
+        if (lookup->finished)
+            break;
+        if (giveUp) {
+            lookup->abandoned = true;
+            return nullptr;
+        }
+        lookup->done.wait_for(lock, kTick);
+    }
+    return lookup->list;
+}
+
 } // namespace
+
+void SetNameResolver(NameResolver resolver)
+{
+    g_resolver = resolver ? resolver : &::getaddrinfo;
+}
 
 void WaitPolicy::Tick() const
 {
@@ -108,7 +179,7 @@ WaitResult InterruptionResult(const WaitPolicy& policy)
     return WaitResult::Ready;
 }
 
-WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPolicy& policy)
+WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPolicy& policy, int companion)
 {
     const auto deadline = Clock::now() + limit;
     for (;;) {
@@ -119,10 +190,12 @@ WaitResult WaitForSocket(int fd, short events, milliseconds limit, const WaitPol
         if (now >= deadline)
             return WaitResult::TimedOut;
         auto slice = std::min(std::chrono::duration_cast<milliseconds>(deadline - now), kTick);
-        pollfd p{fd, events, 0};
-        int n = ::poll(&p, 1, static_cast<int>(std::max<milliseconds::rep>(slice.count(), 1)));
+        pollfd p[2] = {{fd, events, 0}, {companion, POLLRDHUP, 0}};
+        int n = ::poll(p, companion >= 0 ? 2 : 1, static_cast<int>(std::max<milliseconds::rep>(slice.count(), 1)));
         if (n < 0 && errno != EINTR)
             return WaitResult::Failed;
+        if (companion >= 0 && (p[1].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+            return WaitResult::CompanionLost;
         if (n > 0) {
             // An error or hang-up is "ready" too: the read or write that follows reports it.
             return WaitResult::Ready;
@@ -135,15 +208,10 @@ int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool
     noSocket = false;
     if (port <= 0 || port > 65535)
         return -1;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* list = nullptr;
-    // A name lookup cannot be bounded with poll(); numeric addresses, the usual case, need none.
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0)
-        return -1;
     auto deadline = Clock::now() + policy.connectTimeout;
+    addrinfo* list = Resolve(host, std::to_string(port), policy, deadline);
+    if (!list)
+        return -1;
     int fd = -1;
     for (addrinfo* ai = list; ai && fd < 0 && Clock::now() < deadline && policy.Interrupted() == Interruption::None;
          ai = ai->ai_next)
@@ -157,14 +225,15 @@ int ConnectTcp(const std::string& host, int port, const WaitPolicy& policy, bool
     return fd;
 }
 
-int ListenTcp(int& port)
+int ListenTcp(const std::string& local, int& port)
 {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, local.c_str(), &address.sin_addr) != 1)
+        return -1;
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
     socklen_t length = sizeof address;
     if (!MakeNonBlocking(fd) || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, 5) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -175,12 +244,12 @@ int ListenTcp(int& port)
     return fd;
 }
 
-int AcceptOne(int listener, const WaitPolicy& policy, std::string& peer)
+int AcceptOne(int listener, const WaitPolicy& policy, std::string& peer, int companion)
 {
     auto deadline = Clock::now() + policy.inactivityTimeout;
     for (;;) {
         auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || WaitForSocket(listener, POLLIN, left, policy) != WaitResult::Ready)
+        if (left.count() <= 0 || WaitForSocket(listener, POLLIN, left, policy, companion) != WaitResult::Ready)
             return -1;
         int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {

@@ -19,22 +19,30 @@ std::string DescribeQuestion(const TrustQuestion& question)
 CertificateTrust::CertificateTrust(std::string configDirectory) : m_store(std::move(configDirectory)) {}
 
 bool CertificateTrust::Accept(const std::string& endpoint, const Certificate& certificate, bool verifiedByCa,
-                              std::string& refusal)
+                              std::string& refusal, std::string& notice)
 {
     refusal.clear();
+    notice.clear();
     m_lastRefused.reset();
     if (certificate.Empty()) {
         refusal = "Not connected: the server sent no certificate";
         return false;
     }
-    if (verifiedByCa)
+    const std::optional<std::string> kept = m_store.Find(endpoint);
+    if (kept && *kept == certificate.der)
         return true;
-    TrustQuestion question{endpoint, certificate, {}};
-    if (std::optional<std::string> kept = m_store.Find(endpoint)) {
-        if (*kept == certificate.der)
-            return true;
-        question.previousFingerprint = Sha256Fingerprint(*kept);
+    if (verifiedByCa) {
+        // Renewals are common and the CA vouches for this one, but the pin it replaces is said and
+        // dropped, so a later certificate that no CA vouches for is asked about as a new one.
+        if (kept) {
+            notice = "The certificate of " + endpoint + " changed; the new one is vouched for by the system's CA store";
+            m_store.Remove(endpoint);
+        }
+        return true;
     }
+    TrustQuestion question{endpoint, certificate, {}};
+    if (kept)
+        question.previousFingerprint = Sha256Fingerprint(*kept);
     const std::string onceKey = endpoint + " " + certificate.fingerprint;
     if (m_once.count(onceKey))
         return true;

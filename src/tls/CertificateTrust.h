@@ -36,7 +36,8 @@ using TrustPrompt = std::function<TrustAnswer(const TrustQuestion&)>;
 // Trust on first use. A certificate is accepted without a question when it verifies against the
 // system's CA store for the host, or is the one kept for its endpoint, or was trusted once in this
 // run; any other is put to the prompt, and refused when there is none or it says Cancel. A changed
-// certificate is never taken silently: the question then names the fingerprint trusted before.
+// certificate is never taken silently: the question then names the fingerprint trusted before, and a
+// changed one that the CA store vouches for (a renewal) is taken with a notice, its stale pin dropped.
 class CertificateTrust
 {
 public:
@@ -46,8 +47,11 @@ public:
     void SetPrompt(TrustPrompt prompt) { m_prompt = std::move(prompt); }
 
     // True when a connection to endpoint that presented certificate may go on; refusal then stays
-    // empty, else it says why not. A question that was refused is kept for LastRefused.
-    bool Accept(const std::string& endpoint, const Certificate& certificate, bool verifiedByCa, std::string& refusal);
+    // empty, else it says why not. notice is a line for the operator about an accepted certificate
+    // (one vouched for by the CA store that replaced the one kept), else empty. A question that was
+    // refused is kept for LastRefused.
+    bool Accept(const std::string& endpoint, const Certificate& certificate, bool verifiedByCa, std::string& refusal,
+                std::string& notice);
 
     const std::optional<TrustQuestion>& LastRefused() const { return m_lastRefused; }
     const TrustStore& Store() const { return m_store; }

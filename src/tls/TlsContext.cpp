@@ -14,6 +14,13 @@ TlsContext::TlsContext()
         m_error = TakeOpenSslError("no TLS context");
         return;
     }
+    // The floor is ours: a system policy that allows older versions does not weaken it.
+    if (SSL_CTX_set_min_proto_version(m_ctx, TLS1_2_VERSION) != 1) {
+        m_error = TakeOpenSslError("TLS 1.2 cannot be set as the oldest version");
+        SSL_CTX_free(m_ctx);
+        m_ctx = nullptr;
+        return;
+    }
     SSL_CTX_set_verify(m_ctx, SSL_VERIFY_NONE, nullptr);
     // The verdict of the system's CA store is still worked out, for CertificateTrust to read.
     SSL_CTX_set_default_verify_paths(m_ctx);

@@ -7,9 +7,10 @@ struct ssl_ctx_st;
 namespace sitekeep::tls {
 
 // The OpenSSL client settings of one FTP connection, shared by its control connection and its data
-// connections: the system's protocol policy, nothing verified during the handshake (the certificate
-// is judged once it has arrived, see CertificateTrust), and every session the server hands out given
-// to the stream it belongs to (TlsStream), so that data connections can resume it.
+// connections: TLS 1.2 or newer (the system's policy may narrow it, never widen it), nothing
+// verified during the handshake (the certificate is judged once it has arrived, see
+// CertificateTrust), and every session the server hands out given to the stream it belongs to
+// (TlsStream), so that data connections can resume it.
 class TlsContext
 {
 public:

@@ -69,6 +69,19 @@ bool TrustStore::Store(const std::string& endpoint, const std::string& der) cons
     return WriteFileAtomically(m_path, out, 0600);
 }
 
+bool TrustStore::Remove(const std::string& endpoint) const
+{
+    std::string out;
+    bool found = false;
+    for (const Entry& entry : ReadEntries(m_path)) {
+        if (entry.endpoint == endpoint)
+            found = true;
+        else
+            out += entry.endpoint + " " + entry.base64 + "\n";
+    }
+    return !found || WriteFileAtomically(m_path, out, 0600);
+}
+
 std::string Endpoint(const std::string& host, int port)
 {
     const bool v6 = host.find(':') != std::string::npos;

@@ -22,6 +22,8 @@ public:
     std::optional<std::string> Find(const std::string& endpoint) const;
     // Keeps der as the one trusted certificate of endpoint. False when the file could not be written.
     bool Store(const std::string& endpoint, const std::string& der) const;
+    // Forgets the certificate of endpoint. False when the file could not be written.
+    bool Remove(const std::string& endpoint) const;
 
     const std::string& Path() const { return m_path; }
 

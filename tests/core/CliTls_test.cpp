@@ -1,12 +1,16 @@
 // sitekeep-cli with a site that uses TLS: an unknown certificate is refused with exit status 2 and its
 // fingerprint, and `trust` stores it after a "yes".
 #include "support/Process.h"
+#include "support/ScriptedFtpServer.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
+#include "support/TestCa.h"
+#include "tls/TrustStore.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 using namespace sitekeep::test;
@@ -57,6 +61,50 @@ TEST(CliTls, UnknownCertificateIsRefusedUntilTrusted)
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_NE(listed.out.find("welcome.msg"), std::string::npos) << listed.out;
     EXPECT_NE(cli({"trust", "secure"}).out.find("trusted already"), std::string::npos);
+}
+
+// The help promises 2 for every failed data connection: one that cannot be protected (the server
+// answers in plain text) or that shows another certificate than the control connection counts too.
+TEST(CliTls, AFailedProtectedDataConnectionExitsWith2)
+{
+    const TlsIdentity control = TestCa::SelfSigned("127.0.0.1");
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScriptedFtpServer&)> data;
+    };
+    const Case cases[] = {
+        {"plain data", [](ScriptedFtpServer& s) { s.SendData("drwxr-xr-x 1 a b 0 Jan 1 2024 x\r\n"); }},
+        {"silent data",
+         [](ScriptedFtpServer& s) {
+             s.Pause(std::chrono::milliseconds(1500))
+                 .SendData("x", 0, std::chrono::milliseconds(0), ScriptedFtpServer::DataEnd::ClientGivesUp);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server;
+        server.SecureLogon(control, "demo", "demo").Passive().Expect("LIST -al").Reply("150 Opening");
+        c.data(server);
+        server.Reply("226 Done").Expect("QUIT").Reply("221 Bye");
+        server.Start();
+        TempDir config;
+        auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
+            args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", config.Path()});
+            return RunProcess(args, input);
+        };
+        ASSERT_EQ(cli({"add-site", "--name", "secure", "--host", "127.0.0.1", "--port", std::to_string(server.Port()),
+                       "--user", "demo", "--daemon", "glFTPD", "--passive", "--tls"},
+                      "demo\n")
+                      .exitCode,
+                  0);
+        ASSERT_TRUE(
+            sitekeep::tls::TrustStore(config.Path()).Store("127.0.0.1:" + std::to_string(server.Port()), control.der));
+        const ProcessResult listed = cli({"ls", "--timeout", "1", "secure"});
+        EXPECT_EQ(listed.exitCode, 2) << listed.err;
+        EXPECT_NE(listed.err.find("Data connection failed"), std::string::npos) << listed.err;
+        EXPECT_TRUE(server.Finish()) << server.Report();
+    }
 }
 
 } // namespace

@@ -155,6 +155,15 @@ TEST_F(DataTransferTest, ActiveDataFromAnotherAddressIsTakenAndNamed)
     server.Logon("bob", "secret").Active();
     server.Expect("LIST -al").Reply("150 Opening data connection");
     server.Call([&] {
+        // The listener is on the control connection's own address, not on every local one.
+        int stranger = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in elsewhere{};
+        elsewhere.sin_family = AF_INET;
+        elsewhere.sin_port = htons(static_cast<uint16_t>(server.ActivePort()));
+        ::inet_pton(AF_INET, "127.0.0.3", &elsewhere.sin_addr);
+        if (::connect(stranger, reinterpret_cast<sockaddr*>(&elsewhere), sizeof elsewhere) == 0)
+            ADD_FAILURE() << "the PORT listener took a connection to 127.0.0.3";
+        ::close(stranger);
         int site = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in from{};
         from.sin_family = AF_INET;
@@ -191,6 +200,33 @@ TEST_F(DataTransferTest, ActiveDataFromAnotherAddressIsTakenAndNamed)
     EXPECT_EQ(m_browser.Text().find("Data connection from"), std::string::npos);
 }
 
+TEST_F(DataTransferTest, ATransferEndsWhenItsControlConnectionIsLost)
+{
+    // The server drops the control connection while the data connection trickles on: the transfer
+    // ends at once instead of waiting for data that no reply can confirm.
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Passive().Expect("LIST -al").Reply("150 ok").CloseConnection();
+    server.SendData(kListing, 1, 1s, ScriptedFtpServer::DataEnd::ClientGivesUp);
+    m_ftp.SetTimeouts(2s, 10s);
+    Connect(server, true);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_ftp.ListDirectory(false));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+    EXPECT_FALSE(m_ftp.m_connected);
+    EXPECT_TRUE(m_ftp.m_dataConnectionFailed);
+    EXPECT_TRUE(server.Finish(15s)) << server.Report();
+
+    // In active mode the wait for the server's data connection ends the same way.
+    ScriptedFtpServer active;
+    active.Logon("bob", "secret").Active().Expect("LIST -al").Reply("150 ok").CloseConnection();
+    Connect(active, false);
+    const auto waited = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_ftp.ListDirectory(false));
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, 4s);
+    EXPECT_FALSE(m_ftp.m_connected);
+    EXPECT_TRUE(active.Finish()) << active.Report();
+}
+
 TEST_F(DataTransferTest, RetrieveToFileUsesTheLastNameComponentAndCrLf)
 {
     // RetrieveFile writes text with CR LF line ends; SaveFile keeps every byte (an archive stays whole).
@@ -201,6 +237,8 @@ TEST_F(DataTransferTest, RetrieveToFileUsesTheLastNameComponentAndCrLf)
         std::string written;
     };
     const std::string sent = "one\ntwo\r\nthree\n";
+    // The file that each download replaces keeps its permission bits.
+    ASSERT_TRUE(sitekeep::WriteFileAtomically(m_dir.File("notes.txt"), "old", 0640));
     for (const Case& c : {Case{true, false, "one\r\ntwo\r\r\nthree\r\n"},
                           Case{false, false, "one\r\ntwo\r\r\nthree\r\n"}, Case{true, true, sent}}) {
         SCOPED_TRACE(std::string(c.passive ? "passive" : "active") + (c.save ? ", saved" : ", retrieved"));
@@ -215,6 +253,9 @@ TEST_F(DataTransferTest, RetrieveToFileUsesTheLastNameComponentAndCrLf)
                                  : m_ftp.RetrieveFile("/pub/../notes.txt", true, m_dir.Path());
         ASSERT_TRUE(done) << m_ftp.m_status;
         EXPECT_EQ(FileText(m_dir.File("notes.txt")), c.written);
+        EXPECT_EQ(std::filesystem::status(m_dir.File("notes.txt")).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read);
         EXPECT_TRUE(m_ftp.m_fileText.empty());
         EXPECT_EQ(m_browser.Text().substr(0, 7), "TYPE I\n");
         EXPECT_TRUE(m_console.m_entries.empty());

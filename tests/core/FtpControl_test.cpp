@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <netdb.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -185,6 +187,7 @@ TEST_F(FtpControlTest, ALineThatIsNoReplyFailsAndClosesTheConnection)
         {"four digits", "2000 OK", "\"2000 OK\""},
         {"letters in the code", "2xx OK", "\"2xx OK\""},
         {"more blank lines than a slip makes", RepeatedCrLf(64), "\"\""}, // 65 with the line's own CR LF
+        {"a letter in the third place only", "20x OK", "\"20x OK\""},
         {"control characters", "\x1b]0;owned\x07 200 OK", "\"\\x1b]0;owned\\x07 200 OK\""},
         {"long line", std::string(50, 'x'), "\"" + std::string(40, 'x') + "...\""},
     };
@@ -659,6 +662,97 @@ TEST_F(FtpControlTest, NothingIsSentWhileNotConnected)
     EXPECT_TRUE(m_console.m_entries.empty());
     m_ftp.Disconnect();
     EXPECT_EQ(m_console.m_clears, 0);
+}
+
+// A name server that takes its time: the look-up of a site's host name is bounded by the connect
+// timeout, the deadline (--max-time) and a stop from the wait observer all the same.
+std::atomic<int> g_slowLookups{0};
+
+int SlowResolver(const char*, const char* service, const addrinfo* hints, addrinfo** result)
+{
+    ++g_slowLookups;
+    std::this_thread::sleep_for(1500ms);
+    const int rc = ::getaddrinfo("127.0.0.1", service, hints, result);
+    --g_slowLookups;
+    return rc;
+}
+
+TEST(FtpLookup, ASlowNameLookUpIsAbandoned)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(FtpControl&)> bound;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"connect timeout", [](FtpControl& ftp) { ftp.SetTimeouts(300ms, 5s); }, FtpConnection::kConnectTimedOut},
+        {"deadline", [](FtpControl& ftp) { ftp.SetDeadline(std::chrono::steady_clock::now() + 300ms); },
+         FtpConnection::kOutOfTime},
+        {"stop",
+         [](FtpControl& ftp) {
+             const auto at = std::chrono::steady_clock::now() + 300ms;
+             ftp.SetWaitObserver([&ftp, at] {
+                 if (std::chrono::steady_clock::now() >= at)
+                     ftp.RequestStop();
+             });
+         },
+         FtpConnection::kStopped},
+    };
+    sitekeep::SetNameResolver(&SlowResolver);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpServer server; // never reached
+        CapturePane console;
+        FtpControl ftp;
+        ftp.SetConsolePane(&console);
+        ftp.SetTimeouts(5s, 5s);
+        c.bound(ftp);
+        SiteEntry site = sitekeep::test::DemoSite("slow", server.Port());
+        site.ip = "slow.sitekeep.test";
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ftp.Connect(site));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1200ms);
+        EXPECT_EQ(console.Text(PaneRole::Failure), c.failure + "\n");
+        EXPECT_EQ(server.Connections(), 0);
+    }
+    sitekeep::SetNameResolver(nullptr);
+    // The abandoned look-ups end on their own; wait for them, so none outlives the test.
+    for (int i = 0; i < 100 && g_slowLookups > 0; ++i)
+        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(50ms);
+}
+
+// Each byte comes before the inactivity timeout, but far slower than 64 bytes a second: the reply
+// and the data connection count as timed out once the timeout has passed at that speed.
+TEST_F(FtpControlTest, AReplyOrDataThatTricklesTimesOut)
+{
+    const std::string reply = "200-" + std::string(60, 'x') + "\r\n200 end\r\n";
+    ScriptedFtpServer server;
+    server.Logon("bob", "secret").Expect("NOOP").Send(reply, 1, 50ms).Silence();
+    Watched w(1s);
+    server.Start();
+    ASSERT_TRUE(w.ftp.Connect(Site(server.Port())));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(w.ftp.SendCommandUnrecorded("NOOP", true, false));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_FALSE(w.ftp.m_connected);
+    EXPECT_EQ(w.ftp.m_status, FtpConnection::kNetworkError);
+    EXPECT_EQ(w.console.m_entries.back().text, std::string(FtpConnection::kTooSlow) + "\n");
+
+    ScriptedFtpServer data;
+    data.Logon("bob", "secret").Passive().Expect("LIST -al").Reply("150 ok");
+    data.SendData(std::string(200, 'x'), 2, 50ms, ScriptedFtpServer::DataEnd::ClientGivesUp).Reply("226 ok");
+    Watched d(1s);
+    data.Start();
+    SiteEntry site = Site(data.Port());
+    site.passive = 1;
+    ASSERT_TRUE(d.ftp.Connect(site));
+    EXPECT_FALSE(d.ftp.ListDirectory(false));
+    EXPECT_TRUE(d.ftp.m_dataConnectionFailed);
+    EXPECT_EQ(d.ftp.m_status, DataTransfer::kNetworkError);
+    EXPECT_TRUE(d.ftp.m_connected);
+    EXPECT_TRUE(data.Finish(10s)) << data.Report();
 }
 
 } // namespace

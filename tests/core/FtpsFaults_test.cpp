@@ -4,6 +4,7 @@
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
 #include "support/CapturePane.h"
+#include "support/Process.h"
 #include "support/SampleSites.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/SimulatorProcess.h"
@@ -39,7 +40,8 @@ TEST(FtpsFaults, BrokenHandshakesEndTheLogon)
     const Case cases[] = {
         {"close", [](ScriptedFtpServer& s) { s.CloseConnection(); }, "closed the connection during the handshake"},
         {"reset", [](ScriptedFtpServer& s) { s.ResetConnection(); }, "Connection failed (TLS: "},
-        {"not TLS", [](ScriptedFtpServer& s) { s.Send("220 this is no TLS record at all\r\n").Silence(); },
+        // Sent once the hello has gone out (bytes before it are a protocol error of their own).
+        {"not TLS", [](ScriptedFtpServer& s) { s.Pause(700ms).Send("220 this is no TLS record at all\r\n").Silence(); },
          "Connection failed (TLS: "},
         {"silence", [](ScriptedFtpServer& s) { s.Silence(); }, "did not answer the handshake"},
     };
@@ -54,7 +56,7 @@ TEST(FtpsFaults, BrokenHandshakesEndTheLogon)
         FtpControl ftp;
         ftp.SetOwner(&settings);
         ftp.SetConsolePane(&console);
-        ftp.SetTimeouts(2s, 500ms);
+        ftp.SetTimeouts(2s, 2s);
         const auto started = std::chrono::steady_clock::now();
         EXPECT_FALSE(ftp.Connect(SecureSite(server.Port())));
         EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
@@ -66,6 +68,48 @@ TEST(FtpsFaults, BrokenHandshakesEndTheLogon)
         for (const std::string& command : server.Commands())
             EXPECT_EQ(command.find("USER"), std::string::npos) << command;
     }
+}
+
+// A man in the middle appends a forged logon to the server's go-ahead: read after the handshake, it
+// would pass for protected replies. The logon ends before anything more is sent, the CLI with 2.
+TEST(FtpsFaults, BytesAfterTheGoAheadEndTheLogon)
+{
+    const std::string injected = "234 go ahead\r\n230 ok\r\n200-forged line\r\n200 forged end\r\n";
+    const std::string failure = std::string("Connection failed (") + FtpChannel::kPlainBeforeTls + ")";
+    {
+        ScriptedFtpServer server;
+        server.Reply("220 ready").Expect("AUTH TLS").Send(injected).Silence();
+        server.Start();
+        CapturePane console;
+        FtpControl ftp;
+        ftp.SetConsolePane(&console);
+        ftp.SetTimeouts(2s, 2s);
+        EXPECT_FALSE(ftp.Connect(SecureSite(server.Port())));
+        EXPECT_FALSE(ftp.m_connected);
+        EXPECT_EQ(console.Text(PaneRole::Failure), failure + "\n");
+        EXPECT_EQ(console.Text().find("forged"), std::string::npos) << console.Text();
+        EXPECT_TRUE(server.Finish()) << server.Report();
+        EXPECT_EQ(server.Commands(), std::vector<std::string>{"AUTH TLS"});
+    }
+    ScriptedFtpServer server;
+    server.Reply("220 ready").Expect("AUTH TLS").Send(injected).Silence();
+    server.Start();
+    sitekeep::test::TempDir config;
+    const auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", config.Path()});
+        return sitekeep::test::RunProcess(args, input);
+    };
+    ASSERT_EQ(cli({"add-site", "--name", "secure", "--host", "127.0.0.1", "--port", std::to_string(server.Port()),
+                   "--user", "demo", "--daemon", "glFTPD", "--passive", "--tls"},
+                  "demo\n")
+                  .exitCode,
+              0);
+    const sitekeep::test::ProcessResult run = cli({"run", "--timeout", "5", "secure", "WHO"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(FtpChannel::kPlainBeforeTls), std::string::npos) << run.err;
+    EXPECT_EQ((run.out + run.err).find("forged"), std::string::npos) << run.out << run.err;
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    EXPECT_EQ(server.Commands(), std::vector<std::string>{"AUTH TLS"});
 }
 
 TEST(FtpsFaults, AuthRefusalIsNoPlainFallBack)

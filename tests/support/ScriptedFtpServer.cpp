@@ -1,7 +1,13 @@
 #include "support/ScriptedFtpServer.h"
 
+#include "support/TestCa.h"
+
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+
 #include <arpa/inet.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -75,6 +81,7 @@ ScriptedFtpServer::~ScriptedFtpServer()
     CloseClient();
     CloseFd(m_dataListener);
     CloseFd(m_listener);
+    SSL_CTX_free(m_tlsContext);
 }
 
 ScriptedFtpServer& ScriptedFtpServer::Add(Step step)
@@ -191,6 +198,23 @@ ScriptedFtpServer& ScriptedFtpServer::Logon(const std::string& user, const std::
     return Reply("230 User " + user + " logged in.");
 }
 
+ScriptedFtpServer& ScriptedFtpServer::SecureLogon(const TlsIdentity& identity, const std::string& user,
+                                                  const std::string& password)
+{
+    Reply("220 Scripted FTP server ready");
+    Expect("AUTH TLS");
+    Reply("234 AUTH TLS successful");
+    StartTls(identity);
+    Expect("USER " + user);
+    Reply("331 Password required for " + user + ".");
+    Expect("PASS " + password);
+    Reply("230 User " + user + " logged in.");
+    Expect("PBSZ 0");
+    Reply("200 PBSZ=0");
+    Expect("PROT P");
+    return Reply("200 Protection set to Private");
+}
+
 ScriptedFtpServer& ScriptedFtpServer::Passive(const std::string& announcedAddress)
 {
     return Add([this, announcedAddress] {
@@ -264,6 +288,42 @@ ScriptedFtpServer& ScriptedFtpServer::SendData(std::string bytes, size_t pieceSi
     });
 }
 
+ScriptedFtpServer& ScriptedFtpServer::StartTls(const TlsIdentity& identity)
+{
+    // OpenSSL's socket writes raise SIGPIPE when the client has gone; a test process takes the error.
+    std::signal(SIGPIPE, SIG_IGN);
+    return Add([this, identity] {
+        SSL_CTX_free(m_tlsContext);
+        m_tlsContext = SSL_CTX_new(TLS_server_method());
+        BIO* in = BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
+        X509* cert = PEM_read_bio_X509(in, nullptr, nullptr, nullptr);
+        BIO_free(in);
+        in = BIO_new_mem_buf(identity.keyPem.data(), static_cast<int>(identity.keyPem.size()));
+        EVP_PKEY* key = PEM_read_bio_PrivateKey(in, nullptr, nullptr, nullptr);
+        BIO_free(in);
+        const bool loaded = m_tlsContext && cert && key && SSL_CTX_use_certificate(m_tlsContext, cert) == 1 &&
+                            SSL_CTX_use_PrivateKey(m_tlsContext, key) == 1;
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        if (!loaded || m_client < 0) {
+            Fail("TLS could not be started");
+            return false;
+        }
+        // The handshake blocks, bounded by the step timeout.
+        timeval limit{static_cast<time_t>(kStepTimeout.count()), 0};
+        ::setsockopt(m_client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        ::setsockopt(m_client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        m_tls = SSL_new(m_tlsContext);
+        SSL_set_fd(m_tls, m_client);
+        if (SSL_accept(m_tls) != 1) {
+            Fail("the TLS handshake failed");
+            CloseClient();
+            return false;
+        }
+        return true;
+    });
+}
+
 ScriptedFtpServer& ScriptedFtpServer::Call(std::function<void()> action)
 {
     return Add([action = std::move(action)] {
@@ -329,6 +389,11 @@ void ScriptedFtpServer::Fail(const std::string& text)
 
 void ScriptedFtpServer::CloseClient()
 {
+    if (m_tls) {
+        SSL_shutdown(m_tls);
+        SSL_free(m_tls);
+        m_tls = nullptr;
+    }
     CloseFd(m_client);
     m_pending.clear();
 }
@@ -377,10 +442,10 @@ bool ScriptedFtpServer::ReadCommand(std::string& line, bool untilClosed)
         if (m_client < 0 || m_stop || (!untilClosed && Clock::now() >= end))
             return false;
         pollfd p{m_client, POLLIN, 0};
-        if (::poll(&p, 1, 10) <= 0)
+        if ((!m_tls || SSL_pending(m_tls) == 0) && ::poll(&p, 1, 10) <= 0)
             continue;
         char buffer[4096];
-        ssize_t n = ::recv(m_client, buffer, sizeof buffer, 0);
+        const long n = ReceiveClient(buffer, sizeof buffer);
         if (n <= 0) {
             CloseClient();
             return false;
@@ -389,10 +454,22 @@ bool ScriptedFtpServer::ReadCommand(std::string& line, bool untilClosed)
     }
 }
 
+long ScriptedFtpServer::ReceiveClient(char* buffer, size_t size)
+{
+    if (!m_tls)
+        return ::recv(m_client, buffer, size, 0);
+    size_t got = 0;
+    return SSL_read_ex(m_tls, buffer, size, &got) == 1 ? static_cast<long>(got) : -1;
+}
+
 bool ScriptedFtpServer::Write(int fd, const std::string& bytes, size_t pieceSize, std::chrono::milliseconds pause)
 {
     if (pieceSize == 0)
         pieceSize = bytes.size();
+    if (m_tls && fd == m_client) {
+        size_t put = 0;
+        return SSL_write_ex(m_tls, bytes.data(), bytes.size(), &put) == 1 && !m_stop;
+    }
     for (size_t at = 0; at < bytes.size() && !m_stop;) {
         if (at > 0 && pause.count() > 0)
             std::this_thread::sleep_for(pause);

@@ -9,7 +9,12 @@
 #include <thread>
 #include <vector>
 
+struct ssl_st;
+struct ssl_ctx_st;
+
 namespace sitekeep::test {
+
+struct TlsIdentity;
 
 // An FTP server on 127.0.0.1 (a free port) that plays a script written before the client connects.
 // The steps run in order on a thread of the server's own, on one client connection at a time:
@@ -53,6 +58,9 @@ public:
     ScriptedFtpServer& ReplyToEach(std::string bytes);
     // 220 greeting, then USER/331 and PASS/230.
     ScriptedFtpServer& Logon(const std::string& user, const std::string& password);
+    // 220 greeting, AUTH TLS/234 and the handshake showing identity, then USER/331, PASS/230,
+    // PBSZ 0/200 and PROT P/200, all through TLS.
+    ScriptedFtpServer& SecureLogon(const TlsIdentity& identity, const std::string& user, const std::string& password);
     // Expects "PASV", listens on 127.0.0.1 and replies 227 announcing announcedAddress (four numbers
     // joined by ",") with the listener's port.
     ScriptedFtpServer& Passive(const std::string& announcedAddress = "127,0,0,1");
@@ -71,6 +79,9 @@ public:
     ScriptedFtpServer& SendData(std::string bytes, size_t pieceSize = 0,
                                 std::chrono::milliseconds pause = std::chrono::milliseconds(0),
                                 DataEnd end = DataEnd::Close);
+    // The server's side of a TLS handshake on the control connection, showing identity; every later
+    // command and reply goes through TLS. Data connections stay plain.
+    ScriptedFtpServer& StartTls(const TlsIdentity& identity);
     // Runs action on the server's thread at this point of the script.
     ScriptedFtpServer& Call(std::function<void()> action);
 
@@ -96,6 +107,8 @@ private:
     bool WaitReadable(int fd);
     void Fail(const std::string& text);
     void CloseClient();
+    // Reads what the client sent on the control connection, through TLS once it has started.
+    long ReceiveClient(char* buffer, size_t size);
 
     std::vector<Step> m_steps;
     int m_listener = -1;
@@ -106,6 +119,8 @@ private:
     std::string m_activeHost;
     bool m_passive = true;
     std::string m_pending; // bytes read beyond the last command line
+    ssl_ctx_st* m_tlsContext = nullptr;
+    ssl_st* m_tls = nullptr; // the control connection's TLS, once started
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};
