@@ -71,6 +71,10 @@ bool TrustStore::Store(const std::string& endpoint, const std::string& der) cons
 
 bool TrustStore::Remove(const std::string& endpoint) const
 {
+    // Under the same lock as Store, so a certificate another process keeps meanwhile is not erased.
+    const FileLock lock(m_path);
+    if (!lock.Locked())
+        return false;
     std::string out;
     bool found = false;
     for (const Entry& entry : ReadEntries(m_path)) {
