@@ -1,5 +1,6 @@
 // Parsing a 100,000-line UNIX listing into the browser's columns, beside a bare line split (memchr)
 // over the same text in the same run. The goal is a parse within 15 times the line split.
+// Compare CPU times: on a busy machine the wall times mostly measure the wait for a core.
 #include "net/ListingParser.h"
 #include "support/ListingSample.h"
 
@@ -21,7 +22,22 @@ const std::string& Listing()
     return listing;
 }
 
+// The browser's parse: into the columns of the listing before, whose buffers it reuses.
 void BM_ParseListing(benchmark::State& state)
+{
+    const std::string& listing = Listing();
+    sitekeep::ListingColumns columns;
+    for (auto _ : state) {
+        sitekeep::ParseListing(listing, kNow, columns);
+        benchmark::DoNotOptimize(columns);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(listing.size()));
+    state.counters["lines"] = kLines;
+}
+
+// The same parse into new columns every time: what allocating the buffers and faulting their pages in
+// adds.
+void BM_ParseListingFreshColumns(benchmark::State& state)
 {
     const std::string& listing = Listing();
     for (auto _ : state) {
@@ -29,7 +45,6 @@ void BM_ParseListing(benchmark::State& state)
         benchmark::DoNotOptimize(columns);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(listing.size()));
-    state.counters["lines"] = kLines;
 }
 
 void BM_MemchrLineSplit(benchmark::State& state)
@@ -51,5 +66,6 @@ void BM_CopyParsedColumns(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ParseListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseListingFreshColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemchrLineSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyParsedColumns)->Unit(benchmark::kMillisecond);

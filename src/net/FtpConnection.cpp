@@ -186,8 +186,6 @@ bool FtpConnection::KeepLine(bool showInConsole, bool showInBrowser)
 {
     m_reply += m_status;
     m_reply += '\n';
-    m_consoleReply += m_status;
-    m_consoleReply += '\n';
     if (m_reply.size() > kMaxReply) {
         Abandon(kConnectionLost, kNetworkError);
         return false;
@@ -205,8 +203,16 @@ bool FtpConnection::ReadReplyLine(bool showInConsole, bool showInBrowser)
 
 bool FtpConnection::ReadReply(bool showInConsole, bool showInBrowser)
 {
+    const bool read = ReadReplyLines(showInConsole, showInBrowser);
+    // The console's copy is taken once, however the reading ended: a 200,000-line reply is one copy,
+    // not a second append for every line.
+    m_consoleReply = m_reply;
+    return read;
+}
+
+bool FtpConnection::ReadReplyLines(bool showInConsole, bool showInBrowser)
+{
     m_reply.clear();
-    m_consoleReply.clear();
     m_replyClass = 0;
     m_channel.StartSpeedWindow();
     if (!ReceiveLine())

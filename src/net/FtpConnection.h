@@ -124,6 +124,8 @@ protected:
     // One line; an empty line is skipped (true, nothing kept).
     bool ReadReplyLine(bool showInConsole, bool showInBrowser);
     bool ReadReply(bool showInConsole, bool showInBrowser);
+    // ReadReply without the console's copy.
+    bool ReadReplyLines(bool showInConsole, bool showInBrowser);
     bool WriteCommand(const std::string& command);
     // Writes and echoes command (an empty one writes nothing and only reads) and reads the reply.
     // True when the reply class is 2. Before a command is written, what the server sent on its own

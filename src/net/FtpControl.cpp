@@ -221,13 +221,28 @@ bool FtpControl::ListDirectory(bool showInConsole)
     m_listing = std::move(result.text);
     if (!TakeStatus(result, wasConnected))
         return false;
-    sitekeep::ListingColumns columns = sitekeep::ParseListing(m_listing, static_cast<int64_t>(std::time(nullptr)));
-    if (columns.tooManyEntries) {
-        m_status = kTooManyEntries;
-        return false;
-    }
+    // The parse refills the buffers of the last listing; when it fails they come back as they were.
+    sitekeep::ListingColumns columns = ReleaseListingColumns();
+    const bool parsed = sitekeep::ParseListing(m_listing, static_cast<int64_t>(std::time(nullptr)), columns);
     TakeListingColumns(std::move(columns));
-    return true;
+    if (!parsed)
+        m_status = kTooManyEntries;
+    return parsed;
+}
+
+sitekeep::ListingColumns FtpControl::ReleaseListingColumns()
+{
+    sitekeep::ListingColumns columns;
+    columns.attributes = std::move(m_listAttributes);
+    columns.owners = std::move(m_listOwners);
+    columns.groups = std::move(m_listGroups);
+    columns.sizes = std::move(m_listSizes);
+    columns.dates = std::move(m_listDates);
+    columns.names = std::move(m_listNames);
+    columns.times = std::move(m_listTimes);
+    columns.firstFileIndex = m_firstFileIndex;
+    columns.entryCount = m_entryCount;
+    return columns;
 }
 
 void FtpControl::TakeListingColumns(sitekeep::ListingColumns&& columns)

@@ -101,6 +101,8 @@ private:
     bool Send(const std::string& command, bool showInConsole, bool showInBrowser, bool record);
     // A public send: refuses while busy, when not connected, and an empty command.
     bool SendFromCaller(const std::string& command, bool showInConsole, bool showInBrowser, bool record);
+    // The column lists moved out, for a parse to refill (TakeListingColumns puts them back).
+    sitekeep::ListingColumns ReleaseListingColumns();
     // Back to Not connected after the channel is gone: the name, and the session observer told.
     void ResetSession();
     // The result of a transfer into m_status; true when it succeeded. A connection lost during the

@@ -1,9 +1,11 @@
 #include "net/ListingParser.h"
 
+#include "net/LineBlanks.h"
 #include "net/LocalDateFormatter.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -107,14 +109,13 @@ void ScanLine(std::string_view line, int64_t now, int currentYear, LineScan& sca
     size_t field = (n > 0 && line[0] == ' ') ? 1 : 0;
     scan.ninthField = n;
     size_t i = 0;
+    LineBlanks blanks(line);
     while (i < n && (field <= 8 || walking)) {
-        while (i < n && line[i] == ' ')
-            ++i;
+        i = blanks.Next<false>(i);
         if (i == n)
             break;
         const size_t start = i;
-        while (i < n && line[i] != ' ')
-            ++i;
+        i = blanks.Next<true>(i);
         const std::string_view word(line.data() + start, i - start);
         if (field < scan.fields.size())
             scan.fields[field] = word;
@@ -150,30 +151,92 @@ void ScanLine(std::string_view line, int64_t now, int currentYear, LineScan& sca
                 break; // too short for a time or a year: no date
             scan.hasDate = true;
             scan.time = TimeFromWord(word, month, day, now, currentYear);
-            while (i < n && line[i] == ' ')
-                ++i;
+            i = blanks.Next<false>(i);
             scan.afterDate = i;
             break;
         }
     }
 }
 
-// Columns with only the ".." entry, with room for entries more from a listing of listingBytes bytes.
-ListingColumns StartColumns(size_t entries, size_t listingBytes)
+// Empties columns down to the ".." entry, with room for entries more from a listing of listingBytes
+// bytes. Buffers the columns already have are kept: a browser that lists one directory after another
+// allocates them (and has the kernel map their pages) once, not for every listing.
+void StartColumns(ListingColumns& columns, size_t entries, size_t listingBytes)
 {
-    ListingColumns columns;
     auto all = {&columns.attributes, &columns.owners, &columns.groups, &columns.sizes,
                 &columns.dates,      &columns.names,  &columns.times};
     // Every column is one buffer, made large enough at once: growing a buffer of megabytes step by
     // step costs more than the parse itself. The names fit in the listing; the short fields are
     // seldom longer than a date.
-    for (TextColumn* column : all)
+    for (TextColumn* column : all) {
+        column->clear();
         column->reserve(entries + 1, (entries + 1) * 16);
+    }
     columns.names.reserve(entries + 1, listingBytes + 2);
     columns.times.reserve(entries + 1, (entries + 1) * 3);
     for (TextColumn* column : all)
         column->push_back(column == &columns.names ? ".." : "");
-    return columns;
+    columns.firstFileIndex = 1;
+    columns.entryCount = 1;
+    columns.tooManyEntries = false;
+}
+
+bool IsBlank(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The lines that may be entries (those not blank), found in one walk over the text and visited twice.
+// The list keeps its room from one parse to the next on the same thread, up to kKeptLines lines.
+constexpr size_t kKeptLines = 1 << 18;
+
+std::vector<std::string_view>& CandidateLines()
+{
+    thread_local std::vector<std::string_view> lines;
+    return lines;
+}
+
+// The parse proper of the candidate lines of a listing of listingBytes bytes, into columns; false
+// (and columns half filled) past maxEntries entries.
+bool FillColumns(const std::vector<std::string_view>& lines, size_t listingBytes, int64_t now, size_t maxEntries,
+                 ListingColumns& columns)
+{
+    const int currentYear = UtcYear(now);
+    StartColumns(columns, std::min(lines.size(), maxEntries), listingBytes);
+
+    LocalDateFormatter formatter;
+    LineScan scan;
+    char date[32];
+    int weekday = 0;
+    // Directories first, then the other entries, each in listing order: two walks over the lines, and
+    // every line is scanned in one of them. Field 0 begins with "d" exactly when the line does.
+    for (const bool directories : {true, false}) {
+        for (const std::string_view line : lines) {
+            if ((line[0] == 'd') != directories)
+                continue;
+            scan = LineScan();
+            ScanLine(line, now, currentYear, scan);
+            // The name is everything after the date. That is the ninth field on ordinary lines, and it
+            // stays right where the columns differ: a device's "major, minor" size, or no group column.
+            const std::string_view name = line.substr(scan.hasDate ? scan.afterDate : scan.ninthField);
+            if (name == "." || name == ".." || scan.fields[0] == "total")
+                continue;
+            if (columns.names.size() > maxEntries)
+                return false;
+            const size_t length = formatter.Format(scan.time, weekday, date);
+            columns.attributes.push_back(scan.fields[0]);
+            columns.owners.push_back(scan.fields[2]);
+            columns.groups.push_back(scan.fields[3]);
+            columns.sizes.push_back(scan.fields[4]);
+            columns.dates.push_back(std::string_view(date, length));
+            columns.names.push_back(name);
+            columns.times.push_back(std::string_view(LocalDateFormatter::kWeekdays[weekday], 3));
+        }
+        if (directories)
+            columns.firstFileIndex = static_cast<int>(columns.names.size());
+    }
+    columns.entryCount = static_cast<int>(columns.names.size());
+    return true;
 }
 
 } // namespace
@@ -185,55 +248,40 @@ int64_t ListingLineTime(std::string_view line, int64_t now, int currentYear)
     return scan.time;
 }
 
+bool ParseListing(std::string_view listing, int64_t now, ListingColumns& columns, size_t maxEntries)
+{
+    // A blank line is no entry (some servers end a listing with one), and costs nothing.
+    std::vector<std::string_view>& lines = CandidateLines();
+    lines.clear();
+    ForEachLine(listing, [&](std::string_view line) {
+        if (!IsBlank(line))
+            lines.push_back(line);
+    });
+    bool parsed = true;
+    // Every entry is a line that is not blank, so up to maxEntries such lines the parse cannot fail.
+    // Past that it may, and goes to columns of its own so that a failure leaves the given ones alone.
+    if (lines.size() <= maxEntries) {
+        FillColumns(lines, listing.size(), now, maxEntries, columns);
+    } else {
+        ListingColumns fresh;
+        parsed = FillColumns(lines, listing.size(), now, maxEntries, fresh);
+        if (parsed)
+            columns = std::move(fresh);
+    }
+    lines.clear();
+    if (lines.capacity() > kKeptLines)
+        lines.shrink_to_fit();
+    return parsed;
+}
+
 ListingColumns ParseListing(std::string_view listing, int64_t now, size_t maxEntries)
 {
-    const int currentYear = UtcYear(now);
-    // A blank line is no entry (some servers end a listing with one), and costs nothing.
-    auto isBlank = [](std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; };
-    size_t candidates = 0;
-    ForEachLine(listing, [&](std::string_view line) { candidates += isBlank(line) ? 0 : 1; });
-
-    ListingColumns columns = StartColumns(std::min(candidates, maxEntries), listing.size());
-
-    LocalDateFormatter formatter;
-    LineScan scan;
-    char date[32];
-    int weekday = 0;
-    // Directories first, then the other entries, each in listing order: two walks over the text, and
-    // every line is scanned in one of them. Field 0 begins with "d" exactly when the line does.
-    for (const bool directories : {true, false}) {
-        ForEachLine(listing, [&](std::string_view line) {
-            if ((!line.empty() && line[0] == 'd') != directories || isBlank(line) || columns.tooManyEntries)
-                return;
-            scan = LineScan();
-            ScanLine(line, now, currentYear, scan);
-            // The name is everything after the date. That is the ninth field on ordinary lines, and it
-            // stays right where the columns differ: a device's "major, minor" size, or no group column.
-            const std::string_view name = line.substr(scan.hasDate ? scan.afterDate : scan.ninthField);
-            if (name == "." || name == ".." || scan.fields[0] == "total")
-                return;
-            if (columns.names.size() > maxEntries) {
-                columns.tooManyEntries = true;
-                return;
-            }
-            const size_t length = formatter.Format(scan.time, weekday, date);
-            columns.attributes.push_back(scan.fields[0]);
-            columns.owners.push_back(scan.fields[2]);
-            columns.groups.push_back(scan.fields[3]);
-            columns.sizes.push_back(scan.fields[4]);
-            columns.dates.push_back(std::string_view(date, length));
-            columns.names.push_back(name);
-            columns.times.push_back(std::string_view(LocalDateFormatter::kWeekdays[weekday], 3));
-        });
-        if (directories)
-            columns.firstFileIndex = static_cast<int>(columns.names.size());
-    }
-    if (columns.tooManyEntries) {
-        columns = StartColumns(0, 0);
+    ListingColumns columns;
+    if (!ParseListing(listing, now, columns, maxEntries)) {
+        columns = ListingColumns();
+        StartColumns(columns, 0, 0);
         columns.tooManyEntries = true;
-        return columns;
     }
-    columns.entryCount = static_cast<int>(columns.names.size());
     return columns;
 }
 

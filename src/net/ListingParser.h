@@ -43,6 +43,11 @@ inline constexpr size_t kMaxListingEntries = 1000000;
 // tooManyEntries set and no entry at all.
 ListingColumns ParseListing(std::string_view listing, int64_t now, size_t maxEntries = kMaxListingEntries);
 
+// The same parse into columns that a listing filled before, reusing their buffers. Past maxEntries
+// entries it returns false and leaves columns as they were (tooManyEntries stays unset).
+bool ParseListing(std::string_view listing, int64_t now, ListingColumns& columns,
+                  size_t maxEntries = kMaxListingEntries);
+
 // The modification time of one listing line in seconds since 1970, reading the listed date and time as
 // UTC; 0 when the line carries no date. A date listed with a time of day ('Jan 10 12:34') gets the
 // first year from currentYear - 1 on for which it lies less than 350 days before now. A day that the

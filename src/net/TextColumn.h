@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <iosfwd>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,13 +60,18 @@ public:
 
     TextColumn() = default;
     TextColumn(std::initializer_list<std::string_view> elements);
+    TextColumn(const TextColumn& other);
+    TextColumn(TextColumn&& other) noexcept;
+    TextColumn& operator=(const TextColumn& other);
+    TextColumn& operator=(TextColumn&& other) noexcept;
+    ~TextColumn() = default;
 
     size_t size() const { return m_ends.size(); }
     bool empty() const { return m_ends.empty(); }
     std::string_view operator[](size_t i) const
     {
         const size_t begin = i == 0 ? 0 : m_ends[i - 1];
-        return std::string_view(m_text.data() + begin, m_ends[i] - begin);
+        return std::string_view(m_text.get() + begin, m_ends[i] - begin);
     }
     std::string_view back() const { return (*this)[size() - 1]; }
     // Throws std::out_of_range past the end, as std::vector::at does.
@@ -72,21 +79,34 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    void push_back(std::string_view element);
+    // A listing's parse calls this seven times a line, so the usual case (room enough) stays inline.
+    void push_back(std::string_view element)
+    {
+        if (element.size() > m_capacity - m_size)
+            Grow(element.size());
+        if (!element.empty())
+            std::memcpy(m_text.get() + m_size, element.data(), element.size());
+        m_size += element.size();
+        m_ends.push_back(m_size);
+    }
     // Room for elements texts of bytes bytes in all.
     void reserve(size_t elements, size_t bytes);
+    // No elements; the room stays, for the next fill.
     void clear();
 
     std::vector<std::string> ToVector() const;
 
-    friend bool operator==(const TextColumn& a, const TextColumn& b)
-    {
-        return a.m_ends == b.m_ends && a.m_text == b.m_text;
-    }
+    friend bool operator==(const TextColumn& a, const TextColumn& b);
     friend bool operator==(const TextColumn& column, const std::vector<std::string>& elements);
 
 private:
-    std::string m_text;
+    // Room for at least more bytes more, growing geometrically.
+    void Grow(size_t more);
+
+    // The bytes, uninitialised past m_size: the room is only written as elements arrive.
+    std::unique_ptr<char[]> m_text;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
     std::vector<size_t> m_ends;
 };
 

@@ -1,27 +1,18 @@
 #include "toolkit/TableSortProxy.h"
 
+#include <algorithm>
 #include <limits>
 
-namespace {
-
-// The leading decimal number of a cell: sign, whole part (saturating) and up to nine digits of
-// fraction, enough to order the one-decimal credits and the listing's amounts.
-struct Decimal
+bool TableSortProxy::Decimal::operator<(const Decimal& other) const
 {
-    bool negative = false;
-    qint64 whole = 0;
-    qint64 fraction = 0; // in units of 10^-9
+    if (Signed(whole) != other.Signed(other.whole))
+        return Signed(whole) < other.Signed(other.whole);
+    return Signed(fraction) < other.Signed(other.fraction);
+}
 
-    qint64 Signed(qint64 part) const { return negative ? -part : part; }
-    bool operator<(const Decimal& other) const
-    {
-        if (Signed(whole) != other.Signed(other.whole))
-            return Signed(whole) < other.Signed(other.whole);
-        return Signed(fraction) < other.Signed(other.fraction);
-    }
-};
-
-Decimal LeadingDecimal(const QString& text)
+// Saturating whole part, and up to nine digits of fraction: enough to order the one-decimal credits
+// and the listing's amounts.
+TableSortProxy::Decimal TableSortProxy::LeadingDecimal(const QString& text)
 {
     Decimal value;
     qsizetype i = 0;
@@ -47,8 +38,6 @@ Decimal LeadingDecimal(const QString& text)
         value.negative = false; // "-0" is 0
     return value;
 }
-
-} // namespace
 
 TableSortProxy::TableSortProxy(QObject* parent) : QSortFilterProxyModel(parent)
 {
@@ -102,13 +91,65 @@ QVariant TableSortProxy::headerData(int section, Qt::Orientation orientation, in
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
+void TableSortProxy::setSourceModel(QAbstractItemModel* model)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_numberConnections))
+        disconnect(connection);
+    m_numberConnections.clear();
+    ForgetNumbers();
+    // Connected before the base class connects its own handlers, so that the numbers are right again
+    // before it sorts the changed rows.
+    if (model) {
+        auto forget = [this] { ForgetNumbers(); };
+        m_numberConnections = {
+            connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forget),
+            connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
+            connect(model, &QAbstractItemModel::rowsInserted, this, forget),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
+            connect(model, &QAbstractItemModel::rowsMoved, this, forget),
+            connect(model, &QAbstractItemModel::dataChanged, this,
+                    [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                        UpdateNumbers(topLeft.row(), bottomRight.row());
+                    }),
+        };
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+void TableSortProxy::ForgetNumbers()
+{
+    m_numbers.clear();
+    m_numbersColumn = -1;
+}
+
+void TableSortProxy::UpdateNumbers(int first, int last)
+{
+    if (m_numbersColumn < 0)
+        return;
+    for (int row = std::max(first, 0); row <= last && row < static_cast<int>(m_numbers.size()); ++row)
+        m_numbers[static_cast<size_t>(row)] =
+            LeadingDecimal(sourceModel()->index(row, m_numbersColumn).data().toString());
+}
+
+const std::vector<TableSortProxy::Decimal>& TableSortProxy::NumbersOf(int column) const
+{
+    const int rows = sourceModel()->rowCount();
+    if (column != m_numbersColumn || static_cast<int>(m_numbers.size()) != rows) {
+        m_numbers.resize(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            m_numbers[static_cast<size_t>(row)] = LeadingDecimal(sourceModel()->index(row, column).data().toString());
+        m_numbersColumn = column;
+    }
+    return m_numbers;
+}
+
 bool TableSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const QString a = left.data().toString();
-    const QString b = right.data().toString();
-    if (m_numeric.contains(left.column()))
-        return LeadingDecimal(a) < LeadingDecimal(b);
-    return a.compare(b, Qt::CaseInsensitive) < 0;
+    if (m_numeric.contains(left.column()) && !left.parent().isValid()) {
+        const std::vector<Decimal>& numbers = NumbersOf(left.column());
+        return numbers[static_cast<size_t>(left.row())] < numbers[static_cast<size_t>(right.row())];
+    }
+    return left.data().toString().compare(right.data().toString(), Qt::CaseInsensitive) < 0;
 }
 
 bool TableSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const

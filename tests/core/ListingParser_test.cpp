@@ -1,5 +1,6 @@
 #include "net/ListingParser.h"
 #include "net/LocalDateFormatter.h"
+#include "support/ListingSample.h"
 #include "support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,56 @@ TEST(ListingParser, EntriesHaveAMost)
     EXPECT_EQ(tooMany.entryCount, 1);
     for (const auto* column : {&tooMany.attributes, &tooMany.owners, &tooMany.sizes, &tooMany.dates})
         EXPECT_EQ(*column, std::vector<std::string>{""});
+}
+
+TEST(ListingParser, FieldsAndNamesHoldWhereverTheyFallInTheLine)
+{
+    ZoneGuard tz("UTC0");
+    // Blanks are found 64 bytes at a time: a run of blanks, or a word, that starts, ends or crosses a
+    // 64-byte boundary at any offset must come out whole.
+    for (size_t k = 1; k <= 140; ++k) {
+        const std::string padded = "-rw-r--r--" + std::string(k, ' ') + "1 own grp 42 Jan 10 12:34 the  name ";
+        const std::string owner(k, 'o');
+        const std::string longOwner = "drwxr-xr-x 1 " + owner + " grp 42 Jan 10 2001 " + std::string(k, 'n');
+        const std::string trailing = "-rw-r--r-- 1 u g 42 Jan 10 12:34" + std::string(k, ' ');
+        ListingColumns c = ParseListing(padded + "\n" + longOwner + "\r\n" + trailing + "\n", kNow);
+        ASSERT_EQ(c.entryCount, 4) << k;
+        EXPECT_EQ(RowAt(c, 1), (Row{std::string(k, 'n'), "42", "2001-01-10 00:00", "Wed", owner, "grp", "drwxr-xr-x"}))
+            << k;
+        EXPECT_EQ(RowAt(c, 2), (Row{"the  name ", "42", "2026-01-10 12:34", "Sat", "own", "grp", "-rw-r--r--"})) << k;
+        EXPECT_EQ(RowAt(c, 3), (Row{"", "42", "2026-01-10 12:34", "Sat", "u", "g", "-rw-r--r--"})) << k;
+        EXPECT_EQ(ListingLineTime(longOwner, kNow, 2026), ListingLineTime("- 1 o g 1 Jan 10 2001 n", kNow, 2026)) << k;
+    }
+}
+
+TEST(ListingParser, RefilledColumnsHoldOnlyTheNewListing)
+{
+    const std::string big = sitekeep::test::SampleListing(300);
+    const std::string small = "-rw-r--r-- 1 u g 5 Jan 10 12:34 a.txt\r\n"
+                              "drwxr-xr-x 2 u g 0 Jan 10 12:34 sub\r\n";
+    ListingColumns columns;
+    ASSERT_TRUE(ParseListing(big, kNow, columns));
+    ASSERT_EQ(columns.entryCount, 300);
+    ASSERT_TRUE(ParseListing(small, kNow, columns));
+    const ListingColumns fresh = ParseListing(small, kNow);
+    EXPECT_EQ(columns.names, (std::vector<std::string>{"..", "sub", "a.txt"}));
+    for (auto column : {&ListingColumns::attributes, &ListingColumns::owners, &ListingColumns::groups,
+                        &ListingColumns::sizes, &ListingColumns::dates, &ListingColumns::names, &ListingColumns::times})
+        EXPECT_EQ(columns.*column, fresh.*column);
+    EXPECT_EQ(columns.firstFileIndex, 2);
+    EXPECT_EQ(columns.entryCount, 3);
+
+    // A listing with too many entries leaves the columns as they were; an empty one leaves "..".
+    EXPECT_FALSE(ParseListing(big, kNow, columns, 5));
+    EXPECT_EQ(columns.names, fresh.names);
+    EXPECT_EQ(columns.dates, fresh.dates);
+    EXPECT_EQ(columns.entryCount, 3);
+    EXPECT_FALSE(columns.tooManyEntries);
+    ASSERT_TRUE(ParseListing("", kNow, columns));
+    EXPECT_EQ(columns.names, std::vector<std::string>{".."});
+    EXPECT_EQ(columns.sizes, std::vector<std::string>{""});
+    EXPECT_EQ(columns.firstFileIndex, 1);
+    EXPECT_EQ(columns.entryCount, 1);
 }
 
 TEST(ListingParser, DatesAreShownInLocalTime)

@@ -38,4 +38,35 @@ TEST(TextColumn, ElementsStayApartInOneBuffer)
     EXPECT_TRUE(column.empty());
 }
 
+TEST(TextColumn, CopiesStandAloneAndMovesLeaveAnEmptyColumn)
+{
+    TextColumn column;
+    column.reserve(2, 4);
+    // Past the room reserved: the buffer grows and the elements stay as they were.
+    for (int i = 0; i < 100; ++i)
+        column.push_back(std::string(static_cast<size_t>(i % 7), static_cast<char>('a' + i % 26)));
+    ASSERT_EQ(column.size(), 100u);
+    EXPECT_EQ(column[99], std::string(1, 'v'));
+    EXPECT_EQ(column[97], std::string(6, 't'));
+
+    TextColumn copy = column;
+    column.clear();
+    column.push_back("changed");
+    EXPECT_EQ(copy.size(), 100u);
+    EXPECT_EQ(copy[97], std::string(6, 't'));
+    copy = copy; // NOLINT: assigning a column to itself keeps it
+    EXPECT_EQ(copy[97], std::string(6, 't'));
+
+    TextColumn moved = std::move(copy);
+    EXPECT_EQ(moved[97], std::string(6, 't'));
+    EXPECT_TRUE(copy.empty()); // NOLINT: a moved-from column is empty and can be filled again
+    copy.push_back("again");
+    EXPECT_EQ(copy, (TextColumn{"again"}));
+    copy = std::move(moved);
+    EXPECT_EQ(copy.size(), 100u);
+    EXPECT_TRUE(moved.empty()); // NOLINT
+    EXPECT_EQ(TextColumn(), TextColumn{});
+    EXPECT_NE(TextColumn{""}, TextColumn{});
+}
+
 } // namespace

@@ -39,7 +39,10 @@ def parse_args(argv):
     p.add_argument("--port-file", help="write the port taken to this file")
     p.add_argument("--users", type=int, default=0, help="grow the site to N users (up to 50000)")
     p.add_argument("--groups", type=int, default=0, help="grow the site to N groups")
-    p.add_argument("--latency", type=int, default=0, metavar="MS", help="delay every reply by MS")
+    p.add_argument("--latency", type=int, default=0, metavar="MS",
+                   help="handle each command MS after the one before it (the server's own time)")
+    p.add_argument("--rtt", type=int, default=0, metavar="MS",
+                   help="round trip of the link: handle every command MS after it arrives, each on its own clock")
     p.add_argument("--login", default="demo:demo", metavar="USER:PASS",
                    help="the one account that can log on (default demo:demo)")
     p.add_argument("--record", metavar="PATH", help="append every command received to PATH")
@@ -67,6 +70,8 @@ def parse_args(argv):
         p.error("--big-dir takes 0 to 1000000")
     if not 0 <= args.latency <= 60000:
         p.error("--latency takes 0 to 60000")
+    if not 0 <= args.rtt <= 60000:
+        p.error("--rtt takes 0 to 60000")
     return args
 
 
@@ -98,6 +103,14 @@ class Stop(KeyboardInterrupt):
     """
 
 
+def serve(ioloop):
+    """pyftpdlib's own loop runs due timers only after a fixed poll timeout (and epoll takes a
+    zero wait for "forever"); the link's delays need their timers on time."""
+    while ioloop.socket_map:
+        soonest = ioloop.sched.poll()
+        ioloop.poll(0.5 if soonest is None else min(0.5, max(soonest, 0.001)))
+
+
 def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
     logging.basicConfig(level=logging.DEBUG if args.verbose else logging.WARNING,
@@ -121,7 +134,8 @@ def main(argv=None):
         if cert_dir:
             from .tls import make_certificate
             certfile = make_certificate(cert_dir)
-        server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port, certfile)
+        server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port, certfile,
+                             args.rtt)
         port = server.address[1]
 
         def stop(signum, frame):
@@ -136,7 +150,7 @@ def main(argv=None):
             os.replace(tmp, args.port_file)
         print("PORT %d" % port, flush=True)
         try:
-            server.serve_forever(timeout=0.5, handle_exit=False)
+            serve(server.ioloop)
         except Stop:
             pass
     finally:

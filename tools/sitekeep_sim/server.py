@@ -2,10 +2,10 @@
 
 Everything but SITE (logon, PWD, CWD, PASV/PORT, LIST, RETR) is pyftpdlib's
 own; the handler adds the daemon's greeting, the glFTPD-style PWD reply,
-the record of commands, the reply delay and the users-online bookkeeping.
+the record of commands, the link's delays (wire.py) and the users-online
+bookkeeping.
 """
 
-import collections
 import hmac
 import logging
 import threading
@@ -18,6 +18,7 @@ from pyftpdlib.servers import FTPServer
 from .model import hash_password
 from .personality import Context
 from .vfs import make_fs_class
+from .wire import CommandQueue, WireActiveDTP, WirePassiveDTP
 
 logger = logging.getLogger("sitekeep-sim")
 
@@ -68,18 +69,31 @@ class SimHandler(FTPHandler):
     personality = None
     recorder = None
     latency = 0.0
+    rtt = 0.0
     auth_failed_timeout = 0.3
     timeout = 900
+    passive_dtp = WirePassiveDTP
+    active_dtp = WireActiveDTP
 
     def __init__(self, conn, server, ioloop=None):
-        self._pending = collections.deque()
         self.session = None
+        self._commands = CommandQueue(ioloop or server.ioloop, self.rtt, self.latency, self._dispatch,
+                                      self.handle_error)
         super().__init__(conn, server, ioloop)
 
     # --- greeting, logon, logoff -------------------------------------------
 
     def handle(self):
         self.on_connect()
+        if self._closed or self._closing:
+            return
+        if self.rtt > 0:
+            # The client's connect() returned at once; the greeting comes one round trip later.
+            self.ioloop.call_later(self.rtt, self._greet, _errback=self.handle_error)
+        else:
+            self._greet()
+
+    def _greet(self):
         if self._closed or self._closing:
             return
         lines = self.personality.greeting()
@@ -94,6 +108,7 @@ class SimHandler(FTPHandler):
         self._end_session()
 
     def on_disconnect(self):
+        self._commands.closed = True
         self._end_session()
 
     def _end_session(self):
@@ -104,6 +119,7 @@ class SimHandler(FTPHandler):
     def kicked(self):
         """Another session used KICK or KILL on this one."""
         self.session = None
+        self._commands.closed = True
         if not self._closed:
             self.respond("421 You have been kicked off the site.")
             self.close_when_done()
@@ -112,30 +128,19 @@ class SimHandler(FTPHandler):
 
     def pre_process_command(self, line, cmd, arg):
         self.recorder.add(line)
+        if self.session is not None:
+            self.session.last_active = time.time()
+        self._commands.add((line, cmd, arg))
+
+    def _dispatch(self, item):
+        line, cmd, arg = item
+        if self._closed or self._closing:
+            return
         if any(c in line for c in "\r\n\x00"):
             # A bare line feed or NUL inside a command would split the
             # record's lines and the echo of names in the replies.
             self.respond("501 Invalid character in command.")
             return
-        if self.session is not None:
-            self.session.last_active = time.time()
-        if self.latency <= 0:
-            self._dispatch(line, cmd, arg)
-            return
-        # Keep commands in order: each waits for the one before it.
-        self._pending.append((line, cmd, arg))
-        if len(self._pending) == 1:
-            self.ioloop.call_later(self.latency, self._run_pending, _errback=self.handle_error)
-
-    def _run_pending(self):
-        if self._closed or not self._pending:
-            return
-        line, cmd, arg = self._pending.popleft()
-        self._dispatch(line, cmd, arg)
-        if self._pending:
-            self.ioloop.call_later(self.latency, self._run_pending, _errback=self.handle_error)
-
-    def _dispatch(self, line, cmd, arg):
         if cmd != "SITE":
             super().pre_process_command(line, cmd, arg)
             return
@@ -176,7 +181,7 @@ class HashedAuthorizer(DummyAuthorizer):
             raise AuthenticationFailed("Authentication failed.")
 
 
-def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0, certfile=None):
+def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0, certfile=None, rtt_ms=0):
     """certfile (a PEM with the key) makes the site one that speaks explicit TLS only."""
     user, password = login
     base = SimHandler
@@ -194,6 +199,7 @@ def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0,
         "personality": personality,
         "recorder": recorder,
         "latency": latency_ms / 1000.0,
+        "rtt": rtt_ms / 1000.0,
         "banner": "",
     })
     return FTPServer(("127.0.0.1", port), handler)

@@ -129,6 +129,21 @@ class Process(unittest.TestCase):
         self.assertTrue(second.startswith("257"))
         self.assertGreaterEqual(elapsed, 0.5)  # two commands, each held back 300 ms
 
+    def test_latency_adds_to_the_round_trip(self):
+        sim = Simulator("--rtt", "200", "--latency", "100")
+        try:
+            ftp = sim.connect()
+            start = time.monotonic()
+            ftp.sock.sendall(b"NOOP\r\nNOOP\r\nNOOP\r\n")
+            replies = [ftp.getmultiline() for _ in range(3)]
+            elapsed = time.monotonic() - start
+            ftp.close()
+        finally:
+            sim.stop()
+        self.assertEqual(["200"] * 3, [r[:3] for r in replies])
+        # One round trip, then the server's 100 ms for each command in turn.
+        self.assertGreaterEqual(elapsed, 0.5)
+
     def test_login_option_and_root_reuse(self):
         root = tempfile.mkdtemp(prefix="sitekeep-sim-root-")
         try:
@@ -163,7 +178,7 @@ class Process(unittest.TestCase):
             with open(os.path.join(foreign, "keep.txt"), "w") as f:
                 f.write("not the simulator's")
             for args in (["--root", foreign], ["--users", "50001"], ["--login", "nopassword"],
-                         ["--daemon", "wu-ftpd"]):
+                         ["--daemon", "wu-ftpd"], ["--rtt", "-1"]):
                 run = subprocess.run([PYTHON, SIM, "--port", "0"] + args, capture_output=True, text=True,
                                      timeout=TIMEOUT)
                 self.assertNotEqual(0, run.returncode, args)
@@ -172,3 +187,55 @@ class Process(unittest.TestCase):
         finally:
             shutil.rmtree(foreign, ignore_errors=True)
 
+
+class Wire(unittest.TestCase):
+    """--rtt: commands overlap on the way, replies keep their order, data connections pay too."""
+
+    RTT = 0.2
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = Simulator("--rtt", str(int(cls.RTT * 1000)))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.stop()
+
+    def setUp(self):
+        start = time.monotonic()
+        self.ftp = self.sim.connect()
+        # Greeting, USER and PASS: a round trip each.
+        self.assertGreaterEqual(time.monotonic() - start, 3 * self.RTT)
+
+    def tearDown(self):
+        self.ftp.close()
+
+    def test_pipelined_commands_overlap_and_answer_in_order(self):
+        commands = [("SITE USER bob", "bob"), ("PWD", '257 "/"'), ("SITE USER alice", "alice"),
+                    ("SITE NOSUCH", "500"), ("SITE USER carol", "carol")]
+        start = time.monotonic()
+        self.ftp.sock.sendall("".join(c + "\r\n" for c, _ in commands).encode())
+        replies = [self.ftp.getmultiline() for _ in commands]
+        elapsed = time.monotonic() - start
+        for (command, expected), reply in zip(commands, replies):
+            self.assertIn(expected, reply, command)
+        self.assertGreaterEqual(elapsed, self.RTT)
+        # One after the other they would take five round trips; sent together, about one.
+        self.assertLess(elapsed, 3 * self.RTT)
+
+    def test_one_at_a_time_pays_a_round_trip_each(self):
+        start = time.monotonic()
+        for _ in range(3):
+            send(self.ftp, "NOOP")
+        self.assertGreaterEqual(time.monotonic() - start, 3 * self.RTT)
+
+    def test_data_connections_pay_their_handshake(self):
+        for passive in (True, False):
+            self.ftp.set_pasv(passive)
+            start = time.monotonic()
+            lines = []
+            self.ftp.retrlines("LIST -al", lines.append)  # TYPE A, PASV or PORT, LIST
+            elapsed = time.monotonic() - start
+            self.assertIn("APPS", entries(lines))
+            # Three commands and the data connection's handshake: four round trips either way.
+            self.assertGreaterEqual(elapsed, 4 * self.RTT, passive)
