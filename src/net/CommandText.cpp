@@ -1,6 +1,5 @@
 #include "net/CommandText.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
@@ -47,20 +46,6 @@ std::vector<Word> SplitWords(std::string_view text)
     return words;
 }
 
-// The length of the UTF-8 sequence that starts at text[i], or 0 when none does.
-size_t Utf8Length(std::string_view text, size_t i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead > 0xF4 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || i + length > text.size())
-        return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-            return 0;
-    }
-    return length;
-}
-
 } // namespace
 
 std::string NormaliseSiteCommand(std::string_view command)
@@ -90,43 +75,6 @@ const char* SendRefusal(std::string_view command)
     if (command.empty())
         return kEmptyRefused;
     return nullptr;
-}
-
-std::string EscapeControls(std::string_view text)
-{
-    static const char* const kHex = "0123456789abcdef";
-    std::string shown;
-    shown.reserve(text.size());
-    auto escape = [&](unsigned char c) {
-        shown += "\\x";
-        shown += kHex[c >> 4];
-        shown += kHex[c & 0xF];
-    };
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
-                escape(c);
-            else
-                shown += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        const size_t length = Utf8Length(text, i);
-        if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            // U+0080 to U+009F: a terminal in UTF-8 mode takes U+009B as CSI.
-            escape(c);
-            escape(static_cast<unsigned char>(text[i + 1]));
-        } else if (length > 0) {
-            shown.append(text.substr(i, length));
-        } else if (c <= 0x9F) {
-            escape(c); // a C1 byte of its own, which an 8-bit terminal takes as a control
-        } else {
-            shown += static_cast<char>(c); // a Latin-1 letter
-        }
-        i += std::max<size_t>(length, 1);
-    }
-    return shown;
 }
 
 std::string MaskSecrets(std::string_view command)

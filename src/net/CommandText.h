@@ -21,11 +21,6 @@ inline constexpr const char* kEmptyRefused = "Command not sent: it is empty";
 // listed with a zero byte in it cannot be sent back).
 const char* SendRefusal(std::string_view command);
 
-// Server text as a terminal or a pane may show it: every control character but tab and line feed
-// (C0, DEL, and C1 as a raw byte or UTF-8 encoded) is written as \x and two hex digits, so a reply
-// cannot retitle, clear or reprogram a terminal. Other bytes, UTF-8 and Latin-1 letters, stay.
-std::string EscapeControls(std::string_view text);
-
 // The command as a pane or a list view may show it: the password of "PASS", of "CHPASS name password"
 // (glFTPD, RaidenFTPD), of "CHANGE name PASSWD password" (ioFTPD) and of "ADDUSER name password" and
 // "GADDUSER group name password" (glFTPD) is replaced by "********", with or without a leading "SITE ".

@@ -55,28 +55,6 @@ TEST(CommandText, RefusedCommands)
     EXPECT_EQ(SendRefusal(" "), nullptr); // a blank is a command the server may answer
 }
 
-TEST(CommandText, ControlCharactersAreMadeVisible)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"200 \x1b]0;owned\x07 done", "200 \\x1b]0;owned\\x07 done"}, // retitle the terminal
-        {"a\rb\x7f\x01", "a\\x0db\\x7f\\x01"},
-        {std::string("nul\0", 4), "nul\\x00"},
-        {"tab\tand\nline feed", "tab\tand\nline feed"}, // kept
-        {"\xc2\x9b"
-         "2J",
-         "\\xc2\\x9b2J"}, // U+009B, CSI to a UTF-8 terminal
-        {"\x9b"
-         "2J",
-         "\\x9b2J"}, // the same byte on its own, CSI to an 8-bit one
-        {"caf\xc3\xa9 \xc4\x80 \xe2\x82\xac", "caf\xc3\xa9 \xc4\x80 \xe2\x82\xac"}, // UTF-8 letters stay
-        {"caf\xe9 \xa0", "caf\xe9 \xa0"},                                           // Latin-1 letters stay
-        {"cut \xc3", "cut \xc3"},                                                   // a sequence cut short
-        {"\\x1b", "\\x1b"}, // a backslash is not a control character
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(EscapeControls(in), out) << in;
-}
-
 TEST(CommandText, LeadingNumbers)
 {
     const std::pair<const char*, int> cases[] = {
