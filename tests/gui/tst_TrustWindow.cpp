@@ -79,6 +79,38 @@ private slots:
         QVERIFY(shown.fingerprint != firstFingerprint);
         QVERIFY(!ftp.m_connected);
     }
+
+    void subjectCannotShowAFingerprintLineOfItsOwn()
+    {
+        const QString fake = QStringLiteral("SHA-256: 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:"
+                                            "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF");
+        sitekeep::test::SimulatorProcess sim({"--tls", "--tls-locality", "x\xe2\x80\xa8" + fake.toStdString()});
+        QVERIFY(sim.Port() > 0);
+        QTemporaryDir dir;
+        sitekeep::tls::CertificateTrust trust(dir.path().toStdString() + "/");
+        std::string fingerprint;
+        trust.SetPrompt([&](const sitekeep::tls::TrustQuestion& question) {
+            fingerprint = question.certificate.fingerprint;
+            return TrustWindow::Ask(nullptr, question);
+        });
+        FtpControl ftp;
+        ftp.SetCertificateTrust(&trust);
+        ftp.SetTimeouts(5s, 5s);
+        QVERIFY(!ftp.Connect(SecureSite(sim.Port()))); // Cancel
+        QCOMPARE(MessageBox::shown().size(), 1);
+
+        // The lines as the window shows them: a text view breaks at the Unicode separators too.
+        const QString text = MessageBox::lastShown().text;
+        const QStringList lines =
+            text.split(QRegularExpression(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]")));
+        QStringList fingerprintLines;
+        for (const QString& line : lines) {
+            if (line.startsWith(QStringLiteral("SHA-256:")))
+                fingerprintLines << line;
+        }
+        QCOMPARE(fingerprintLines, QStringList{QStringLiteral("SHA-256: ") + QString::fromStdString(fingerprint)});
+        QVERIFY2(text.contains(QStringLiteral("x\\u{2028}") + fake), qPrintable(text));
+    }
 };
 
 QTEST_MAIN(TestTrustWindow)

@@ -224,7 +224,7 @@ bool RecorderDialog::ShowProgress(const PlayProgress& p)
         text += QStringLiteral(", logging on");
     else
         text += QStringLiteral(", command %1 of %2").arg(p.command).arg(p.commandCount);
-    m_progressLabel->setText(text);
+    m_progressLabel->setText(ByteText::Line(text));
     m_lastProgress = p;
     // Between two commands: the clicks that waited come through now, Stop among them.
     QCoreApplication::processEvents();
@@ -258,7 +258,7 @@ void RecorderDialog::Play()
     SetPlaying(false);
     m_playButton->setFocus();
 
-    m_progressLabel->setText(Summary(report, static_cast<int>(sites.size())));
+    m_progressLabel->setText(ByteText::Line(Summary(report, static_cast<int>(sites.size()))));
 }
 
 QString RecorderDialog::Summary(const PlayReport& report, int siteCount) const
