@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace sitekeep {
@@ -77,7 +78,10 @@ const char* SendRefusal(std::string_view command)
     return nullptr;
 }
 
-std::string MaskSecrets(std::string_view command)
+namespace {
+
+// Where the password of a command that carries one lies in it (see MaskSecrets); {0, 0} for none.
+std::pair<size_t, size_t> SecretRange(std::string_view command)
 {
     std::vector<Word> words = SplitWords(command);
     auto word = [&](size_t i) {
@@ -104,11 +108,32 @@ std::string MaskSecrets(std::string_view command)
         toEnd = false;
     }
     if (secret == 0 || secret >= words.size())
+        return {0, 0};
+    return {words[secret].begin, toEnd ? command.size() : words[secret].end};
+}
+
+} // namespace
+
+std::string MaskSecrets(std::string_view command)
+{
+    const auto [begin, end] = SecretRange(command);
+    if (begin == end)
         return std::string(command);
-    size_t end = toEnd ? command.size() : words[secret].end;
-    std::string shown(command.substr(0, words[secret].begin));
+    std::string shown(command.substr(0, begin));
     shown += kMask;
     shown += command.substr(end);
+    return shown;
+}
+
+std::string MaskSecretIn(std::string_view text, std::string_view command)
+{
+    const auto [begin, end] = SecretRange(command);
+    std::string shown(text);
+    if (begin == end)
+        return shown;
+    const std::string_view secret = command.substr(begin, end - begin);
+    for (size_t at = shown.find(secret); at != std::string::npos; at = shown.find(secret, at + 8))
+        shown.replace(at, secret.size(), kMask);
     return shown;
 }
 

@@ -27,6 +27,10 @@ const char* SendRefusal(std::string_view command);
 // Words are compared without regard to letter case, as the daemons do.
 std::string MaskSecrets(std::string_view command);
 
+// text with every occurrence of the password that command carries (as MaskSecrets finds it) replaced
+// by "********": a server that quotes a command it rejects must not put the password on a status line.
+std::string MaskSecretIn(std::string_view text, std::string_view command);
+
 // The decimal number at the start of a text, with an optional sign, as a site record's port text is
 // read: '21', ' 21' and '21x' give 21 (blanks and tabs before the number are skipped), a text that
 // does not start with a number gives 0, and so does a number too large for an int.

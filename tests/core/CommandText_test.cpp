@@ -41,6 +41,13 @@ TEST(CommandText, PasswordsAreMaskedForDisplay)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(MaskSecrets(in), out) << in;
+
+    // A reply that quotes the command loses the password too, however often it quotes it.
+    EXPECT_EQ(MaskSecretIn("500 'SITE CHPASS bob s3 cret': s3 cret is too short", "SITE CHPASS bob s3 cret"),
+              "500 'SITE CHPASS bob ********': ******** is too short");
+    EXPECT_EQ(MaskSecretIn("550 ADDUSER bob s3cret failed", "ADDUSER bob s3cret *@1.2.3.4"),
+              "550 ADDUSER bob ******** failed");
+    EXPECT_EQ(MaskSecretIn("500 bob s3cret", "SITE WHO"), "500 bob s3cret"); // no password in the command
 }
 
 TEST(CommandText, RefusedCommands)
