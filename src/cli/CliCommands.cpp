@@ -39,7 +39,8 @@ const std::vector<CliCommand>& CliCommands()
          "  Lists PATH (default: the site's remote path, else the login directory) as TSV:\n"
          "  name TAB size TAB modified TAB day TAB owner TAB group TAB attributes; \"..\" first, then\n"
          "  directories, then the other entries. Tabs, line breaks and backslashes in a cell are\n"
-         "  written as \\t, \\n, \\r and \\\\, other control characters as \\x1b and the like.\n",
+         "  written as \\t, \\n, \\r and \\\\, other control characters as \\x1b and the like, format\n"
+         "  characters and line separators as \\u{202e}.\n",
          CmdLs},
         {"play",
          "sitekeep-cli [--config-dir DIR] play [--timeout S] [--max-time S]\n"
@@ -120,7 +121,8 @@ std::string CommandUsage(const std::string& command)
                       "SITE is a stored site's name, or \"#\" and its id. --timeout S bounds every wait for the\n"
                       "server (seconds, default 60); --max-time S bounds the whole command. --config-dir defaults\n"
                       "to the desktop program's configuration directory. Text from a server is printed with its\n"
-                      "control characters (other than tab and line feed) written as \\x1b and the like.\n"
+                      "control characters (other than tab and line feed) written as \\x1b and the like, format\n"
+                      "characters and line separators (which would reorder or break a line) as \\u{202e}.\n"
                       "Exit status: 0 every reply was 2xx, 1 a reply was not, 2 the connection, a data connection\n"
                       "or the logon failed, or the command ran out of time, 64 a usage error. group-credits,\n"
                       "groups, set-user and stats need a glFTPD site; user and users a glFTPD, RaidenFTPD or\n"
