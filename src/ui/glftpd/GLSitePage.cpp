@@ -235,9 +235,9 @@ void GLSitePage::FillFilter()
     m_ui->filterCombo->clear();
     m_ui->filterCombo->addItem(QStringLiteral("<ALL>"), QByteArray("<ALL>"));
     for (const GroupRow& group : m_data.groups.Groups())
-        m_ui->filterCombo->addItem(ByteText::Decode(group.name), QByteArray::fromStdString(group.name));
+        m_ui->filterCombo->addItem(ByteText::Line(group.name), QByteArray::fromStdString(group.name));
     for (const PrivateGroupRow& group : m_data.groups.PrivateGroups())
-        m_ui->filterCombo->addItem(ByteText::Decode(group.name), QByteArray::fromStdString(group.name));
+        m_ui->filterCombo->addItem(ByteText::Line(group.name), QByteArray::fromStdString(group.name));
     m_ui->filterCombo->setCurrentIndex(0);
 }
 

@@ -73,7 +73,7 @@ void RecorderDialog::FillCommands()
     const bool grew = m_commandList->topLevelItemCount() < m_commands.Count();
     m_commandList->clear();
     for (int i = 0; i < m_commands.Count(); ++i)
-        m_commandList->addTopLevelItem(new QTreeWidgetItem({ByteText::Decode(m_commands.Shown(i))}));
+        m_commandList->addTopLevelItem(new QTreeWidgetItem({ByteText::Line(m_commands.Shown(i))}));
     if (current >= 0 && current < m_commands.Count())
         SelectCommand(current);
     if (grew)
@@ -102,7 +102,7 @@ void RecorderDialog::FillSites()
     m_siteList->clear();
     for (int i = 0; i < m_store.GetSiteCount(); ++i) {
         const SiteEntry site = m_store.GetSiteByIndex(i);
-        auto* item = new QTreeWidgetItem({QString::number(site.id), ByteText::Decode(site.name)});
+        auto* item = new QTreeWidgetItem({QString::number(site.id), ByteText::Line(site.name)});
         m_siteList->addTopLevelItem(item);
         item->setSelected(std::find(selected.begin(), selected.end(), site.id) != selected.end());
     }
