@@ -31,20 +31,32 @@ std::vector<std::string> ShownLines(const std::string& text)
     return lines;
 }
 
+// sitekeep-cli with config's directory.
+ProcessResult Cli(const TempDir& config, std::vector<std::string> args, const std::string& input = {})
+{
+    args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", config.Path()});
+    return RunProcess(args, input);
+}
+
+// Stores the simulator on port as the site "secure", which uses TLS; the exit status.
+int AddSecureSite(const TempDir& config, int port)
+{
+    return Cli(config,
+               {"add-site", "--name", "secure", "--host", "127.0.0.1", "--port", std::to_string(port), "--user", "demo",
+                "--daemon", "glFTPD", "--passive", "--tls"},
+               "demo\n")
+        .exitCode;
+}
+
 TEST(CliTls, UnknownCertificateIsRefusedUntilTrusted)
 {
     SimulatorProcess sim({"--tls"});
     ASSERT_GT(sim.Port(), 0);
     TempDir config;
-    auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
-        args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", config.Path()});
-        return RunProcess(args, input);
+    const auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
+        return Cli(config, std::move(args), input);
     };
-    ASSERT_EQ(cli({"add-site", "--name", "secure", "--host", "127.0.0.1", "--port", std::to_string(sim.Port()),
-                   "--user", "demo", "--daemon", "glFTPD", "--passive", "--tls"},
-                  "demo\n")
-                  .exitCode,
-              0);
+    ASSERT_EQ(AddSecureSite(config, sim.Port()), 0);
 
     const ProcessResult refused = cli({"ls", "secure"});
     EXPECT_EQ(refused.exitCode, 2);
@@ -79,15 +91,10 @@ TEST(CliTls, SubjectCannotShowAFingerprintLineOfItsOwn)
     SimulatorProcess sim({"--tls", "--tls-locality", "x\xe2\x80\xa8" + fake});
     ASSERT_GT(sim.Port(), 0);
     TempDir config;
-    auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
-        args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", config.Path()});
-        return RunProcess(args, input);
+    const auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
+        return Cli(config, std::move(args), input);
     };
-    ASSERT_EQ(cli({"add-site", "--name", "secure", "--host", "127.0.0.1", "--port", std::to_string(sim.Port()),
-                   "--user", "demo", "--daemon", "glFTPD", "--passive", "--tls"},
-                  "demo\n")
-                  .exitCode,
-              0);
+    ASSERT_EQ(AddSecureSite(config, sim.Port()), 0);
     const ProcessResult declined = cli({"trust", "secure"}, "no\n");
     EXPECT_EQ(declined.exitCode, 2);
     std::vector<std::string> fingerprintLines;
