@@ -40,7 +40,8 @@ const std::vector<CliCommand>& CliCommands()
          "  Lists PATH (default: the site's remote path, else the login directory) as TSV:\n"
          "  name TAB size TAB modified TAB day TAB owner TAB group TAB attributes; \"..\" first, then\n"
          "  directories, then the other entries. Tabs, line breaks and backslashes in a cell are\n"
-         "  written as \\t, \\n, \\r and \\\\, other control characters as \\x1b and the like.\n",
+         "  written as \\t, \\n, \\r and \\\\, other control characters as \\x1b and the like, format\n"
+         "  characters and line separators as \\u{202e}.\n",
          CmdLs},
         {"play",
          "sitekeep-cli [--config-dir DIR] play [--timeout S] [--max-time S]\n"
@@ -128,7 +129,8 @@ std::string CommandUsage(const std::string& command)
                       "server (seconds, default 60), and fewer than 64 bytes a second for S seconds counts as a\n"
                       "timeout; --max-time S bounds the whole command. --config-dir defaults\n"
                       "to the desktop program's configuration directory. Text from a server is printed with its\n"
-                      "control characters (other than tab and line feed) written as \\x1b and the like.\n"
+                      "control characters (other than tab and line feed) written as \\x1b and the like, format\n"
+                      "characters and line separators (which would reorder or break a line) as \\u{202e}.\n"
                       "Exit status: 0 every reply was 2xx, 1 a reply was not, 2 the connection, a data connection\n"
                       "or the logon failed, or the command ran out of time, 64 a usage error. group-credits,\n"
                       "groups, set-user and stats need a glFTPD site; user and users a glFTPD, RaidenFTPD or\n"

@@ -1,36 +1,22 @@
 #include "cli/CliOutput.h"
 
 #include "cli/CliArgs.h"
-#include "net/CommandText.h"
+#include "net/VisibleText.h"
 
 #include <cstdio>
 #include <ostream>
 
 namespace {
 
-// Length of the valid UTF-8 sequence at text[i], or 0.
-size_t Utf8Length(const std::string& text, size_t i)
+// The code point of the UTF-8 sequence at text[i] of a text known to be UTF-8, and its length.
+std::pair<char32_t, size_t> CodePointAt(const std::string& text, size_t i)
 {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = byte(i);
-    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size() || (length == 2 && c < 0xC2))
-        return 0;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
     for (size_t k = 1; k < length; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
-
-bool ValidUtf8(const std::string& text)
-{
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8Length(text, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
+        c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return {c, length};
 }
 
 } // namespace
@@ -46,34 +32,37 @@ CliOutput::Format CliOutput::ParseFormat(const std::optional<std::string>& text)
 
 std::string CliOutput::JsonString(const std::string& text)
 {
-    const bool utf8 = ValidUtf8(text);
-    const auto escape = [](unsigned int codePoint) {
+    const bool utf8 = sitekeep::IsUtf8(text);
+    const auto escape = [](unsigned int unit) {
         char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", codePoint);
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", unit);
         return std::string(escaped);
     };
     std::string out = "\"";
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        const auto c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < text.size();) {
+        const auto [c, length] =
+            utf8 ? CodePointAt(text, i) : std::pair<char32_t, size_t>(static_cast<unsigned char>(text[i]), 1);
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += ch;
+            out += static_cast<char>(c);
         } else if (c == '\n') {
             out += "\\n";
         } else if (c == '\r') {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && !utf8)) {
-            out += escape(c);
-        } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            // U+0080 to U+009F: a terminal in UTF-8 mode takes U+009B as CSI. (Valid UTF-8, so a
-            // continuation byte follows.)
-            out += escape(static_cast<unsigned char>(text[++i]));
+        } else if (sitekeep::IsHiddenCharacter(c) || (!utf8 && c >= 0x80)) {
+            // The same text, written so that nothing in it acts on a terminal or moves the text around it.
+            if (c > 0xFFFF) {
+                out += escape(0xD800 + ((c - 0x10000) >> 10));
+                out += escape(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                out += escape(c);
+            }
         } else {
-            out += ch;
+            out.append(text, i, length);
         }
+        i += length;
     }
     return out + "\"";
 }
@@ -101,12 +90,12 @@ std::string CliOutput::TsvCell(const std::string& text)
         }
     }
     // The backslashes are escaped first, so the ones this adds stand for the bytes they replace.
-    return sitekeep::EscapeControls(out);
+    return sitekeep::VisibleText(out, sitekeep::LineFeeds::Escape);
 }
 
 std::string CliOutput::TerminalText(std::string_view text)
 {
-    return sitekeep::EscapeControls(text);
+    return sitekeep::VisibleText(text, sitekeep::LineFeeds::Keep);
 }
 
 void CliOutput::Table(std::ostream& out, Format format, const std::vector<std::string>& columns,

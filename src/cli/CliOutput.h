@@ -34,13 +34,14 @@ public:
     // key, which TSV writes as key0, key1, ...
     static void Record(std::ostream& out, Format format, const Fields& fields, const Lists& lists = {});
 
-    // A JSON string literal: bytes that are not valid UTF-8 are read as Latin-1. Control characters
-    // (C0, DEL and C1) are written as \u escapes, so the text stays the same and prints harmlessly.
+    // A JSON string literal: bytes that are not valid UTF-8 are read as Latin-1. Hidden characters
+    // (sitekeep::IsHiddenCharacter: controls, format characters, line separators) are written as \u
+    // escapes, so the text stays the same and prints harmlessly.
     static std::string JsonString(const std::string& text);
-    // One TSV cell: tab, line feed, carriage return and backslash as \t, \n, \r and \\, other control
-    // characters as \x1b and the like, so every entry stays one row of its columns.
+    // One TSV cell: tab, line feed, carriage return and backslash as \t, \n, \r and \\, other hidden
+    // characters as sitekeep::VisibleText writes them, so every entry stays one row of its columns.
     static std::string TsvCell(const std::string& text);
-    // A reply line or any other text for the terminal: control characters other than tab and line
-    // feed are written as \x1b and the like.
+    // A reply line or any other text for the terminal, as sitekeep::VisibleText writes it with its line
+    // feeds kept.
     static std::string TerminalText(std::string_view text);
 };

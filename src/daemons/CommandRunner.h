@@ -2,6 +2,7 @@
 
 #include "daemons/SiteChannel.h"
 #include "daemons/SiteCommand.h"
+#include "net/CommandText.h"
 
 #include <algorithm>
 #include <functional>
@@ -73,7 +74,8 @@ RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands
                 accepted(command);
             continue;
         }
-        result.rejected.push_back(command.shown + ": " + channel.Status());
+        // A server that quotes the command it rejects would put a password into the summary.
+        result.rejected.push_back(command.shown + ": " + MaskSecretIn(channel.Status(), command.text));
         if (!channel.Connected()) {
             result.connectionLost = true;
             break;

@@ -1,9 +1,9 @@
 #include "net/CommandText.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace sitekeep {
@@ -47,20 +47,6 @@ std::vector<Word> SplitWords(std::string_view text)
     return words;
 }
 
-// The length of the UTF-8 sequence that starts at text[i], or 0 when none does.
-size_t Utf8Length(std::string_view text, size_t i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead > 0xF4 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || i + length > text.size())
-        return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-            return 0;
-    }
-    return length;
-}
-
 } // namespace
 
 std::string NormaliseSiteCommand(std::string_view command)
@@ -92,44 +78,10 @@ const char* SendRefusal(std::string_view command)
     return nullptr;
 }
 
-std::string EscapeControls(std::string_view text)
-{
-    static const char* const kHex = "0123456789abcdef";
-    std::string shown;
-    shown.reserve(text.size());
-    auto escape = [&](unsigned char c) {
-        shown += "\\x";
-        shown += kHex[c >> 4];
-        shown += kHex[c & 0xF];
-    };
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
-                escape(c);
-            else
-                shown += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        const size_t length = Utf8Length(text, i);
-        if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            // U+0080 to U+009F: a terminal in UTF-8 mode takes U+009B as CSI.
-            escape(c);
-            escape(static_cast<unsigned char>(text[i + 1]));
-        } else if (length > 0) {
-            shown.append(text.substr(i, length));
-        } else if (c <= 0x9F) {
-            escape(c); // a C1 byte of its own, which an 8-bit terminal takes as a control
-        } else {
-            shown += static_cast<char>(c); // a Latin-1 letter
-        }
-        i += std::max<size_t>(length, 1);
-    }
-    return shown;
-}
+namespace {
 
-std::string MaskSecrets(std::string_view command)
+// Where the password of a command that carries one lies in it (see MaskSecrets); {0, 0} for none.
+std::pair<size_t, size_t> SecretRange(std::string_view command)
 {
     std::vector<Word> words = SplitWords(command);
     auto word = [&](size_t i) {
@@ -156,11 +108,32 @@ std::string MaskSecrets(std::string_view command)
         toEnd = false;
     }
     if (secret == 0 || secret >= words.size())
+        return {0, 0};
+    return {words[secret].begin, toEnd ? command.size() : words[secret].end};
+}
+
+} // namespace
+
+std::string MaskSecrets(std::string_view command)
+{
+    const auto [begin, end] = SecretRange(command);
+    if (begin == end)
         return std::string(command);
-    size_t end = toEnd ? command.size() : words[secret].end;
-    std::string shown(command.substr(0, words[secret].begin));
+    std::string shown(command.substr(0, begin));
     shown += kMask;
     shown += command.substr(end);
+    return shown;
+}
+
+std::string MaskSecretIn(std::string_view text, std::string_view command)
+{
+    const auto [begin, end] = SecretRange(command);
+    std::string shown(text);
+    if (begin == end)
+        return shown;
+    const std::string_view secret = command.substr(begin, end - begin);
+    for (size_t at = shown.find(secret); at != std::string::npos; at = shown.find(secret, at + 8))
+        shown.replace(at, secret.size(), kMask);
     return shown;
 }
 

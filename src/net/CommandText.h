@@ -21,16 +21,15 @@ inline constexpr const char* kEmptyRefused = "Command not sent: it is empty";
 // listed with a zero byte in it cannot be sent back).
 const char* SendRefusal(std::string_view command);
 
-// Server text as a terminal or a pane may show it: every control character but tab and line feed
-// (C0, DEL, and C1 as a raw byte or UTF-8 encoded) is written as \x and two hex digits, so a reply
-// cannot retitle, clear or reprogram a terminal. Other bytes, UTF-8 and Latin-1 letters, stay.
-std::string EscapeControls(std::string_view text);
-
 // The command as a pane or a list view may show it: the password of "PASS", of "CHPASS name password"
 // (glFTPD, RaidenFTPD), of "CHANGE name PASSWD password" (ioFTPD) and of "ADDUSER name password" and
 // "GADDUSER group name password" (glFTPD) is replaced by "********", with or without a leading "SITE ".
 // Words are compared without regard to letter case, as the daemons do.
 std::string MaskSecrets(std::string_view command);
+
+// text with every occurrence of the password that command carries (as MaskSecrets finds it) replaced
+// by "********": a server that quotes a command it rejects must not put the password on a status line.
+std::string MaskSecretIn(std::string_view text, std::string_view command);
 
 // The decimal number at the start of a text, with an optional sign, as a site record's port text is
 // read: '21', ' 21' and '21x' give 21 (blanks and tabs before the number are skipped), a text that

@@ -1,6 +1,7 @@
 #include "net/FtpConnection.h"
 
 #include "net/CommandText.h"
+#include "net/VisibleText.h"
 #include "store/AppSettings.h"
 #include "tls/CertificateTrust.h"
 #include "tls/TlsContext.h"
@@ -35,7 +36,8 @@ std::string QuoteStart(const std::string& line)
     size_t n = std::min(line.size(), kShown);
     while (n > 0 && n < line.size() && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80)
         --n;
-    return "\"" + sitekeep::EscapeControls(std::string_view(line).substr(0, n)) + (n < line.size() ? "...\"" : "\"");
+    return "\"" + sitekeep::VisibleText(std::string_view(line).substr(0, n), sitekeep::LineFeeds::Escape) +
+           (n < line.size() ? "...\"" : "\"");
 }
 
 } // namespace

@@ -1,18 +1,25 @@
 #include "tls/CertificateTrust.h"
 
+#include "net/VisibleText.h"
+
 namespace sitekeep::tls {
 
 std::string DescribeQuestion(const TrustQuestion& question)
 {
+    // Each field is one line whatever it holds: a subject with a line separator in it must not show
+    // a "SHA-256:" line of its own above the real one.
+    const auto line = [](const char* label, const std::string& value) {
+        return std::string(label) + VisibleText(value, LineFeeds::Escape) + "\n";
+    };
     const Certificate& c = question.certificate;
-    std::string text = "Server: " + question.endpoint + "\n";
-    text += "Subject: " + c.subject + "\n";
-    text += "Issuer: " + c.issuer + "\n";
-    text += "Valid from: " + c.notBefore + "\n";
-    text += "Valid until: " + c.notAfter + "\n";
-    text += "SHA-256: " + c.fingerprint + "\n";
+    std::string text = line("Server: ", question.endpoint);
+    text += line("Subject: ", c.subject);
+    text += line("Issuer: ", c.issuer);
+    text += line("Valid from: ", c.notBefore);
+    text += line("Valid until: ", c.notAfter);
+    text += line("SHA-256: ", c.fingerprint);
     if (!question.previousFingerprint.empty())
-        text += "Trusted before: SHA-256 " + question.previousFingerprint + "\n";
+        text += line("Trusted before: SHA-256 ", question.previousFingerprint);
     return text;
 }
 

@@ -28,7 +28,8 @@ struct TrustQuestion
 };
 
 // The question in words, one item a line: the server, subject, issuer, validity, the SHA-256
-// fingerprint and, for a changed certificate, the one trusted before.
+// fingerprint and, for a changed certificate, the one trusted before. Each value is made visible as
+// one line (VisibleText), so no field can start a line of its own.
 std::string DescribeQuestion(const TrustQuestion& question);
 
 using TrustPrompt = std::function<TrustAnswer(const TrustQuestion&)>;

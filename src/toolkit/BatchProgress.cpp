@@ -1,5 +1,6 @@
 #include "toolkit/BatchProgress.h"
 
+#include "toolkit/ByteText.h"
 #include "toolkit/NamedWidgets.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ bool BatchProgress::Next(int index, const QString& what)
         return true;
     if (m_dialog->wasCanceled())
         return false;
-    m_dialog->setLabelText(QStringLiteral("%1 of %2: %3").arg(index + 1).arg(m_total).arg(what));
+    m_dialog->setLabelText(QStringLiteral("%1 of %2: %3").arg(index + 1).arg(m_total).arg(ByteText::Line(what)));
     if (!m_dialog->isVisible())
         m_dialog->show();
     m_dialog->setValue(index);

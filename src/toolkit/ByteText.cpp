@@ -1,5 +1,8 @@
 #include "toolkit/ByteText.h"
 
+#include "net/VisibleText.h"
+
+#include <QList>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -25,24 +28,63 @@ QString Decode(std::string_view bytes, Encoding& shownAs)
         shownAs = Encoding::Utf8;
         return QString::fromLatin1(view);
     }
+    // One rule for what is UTF-8 (sitekeep::IsUtf8), shared with the command-line companion and with
+    // what Line and Lines show.
+    shownAs = sitekeep::IsUtf8(bytes) ? Encoding::Utf8 : Encoding::Latin1;
+    if (shownAs == Encoding::Latin1)
+        return QString::fromLatin1(view);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(view);
-    shownAs = utf8.hasError() ? Encoding::Latin1 : Encoding::Utf8;
-    return shownAs == Encoding::Utf8 ? text : QString::fromLatin1(view);
+    return utf8.decode(view);
 }
 
-QString ShowControls(QString text)
+namespace {
+
+QString DecodeVisible(std::string_view bytes, sitekeep::LineFeeds lineFeeds)
 {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\n')
-            c = QChar(char16_t(0x2400 + u));
-        else if (u == 0x7F)
-            c = QChar(char16_t(0x2421));
-        else if ((u >= 0x80 && u <= 0x9F) || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
-            c = QChar(QChar::ReplacementCharacter);
+    // Most server text is printable ASCII, which has nothing to write out; list views show and sort
+    // every cell through here, so this case skips the rest.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c >= 0x20 && c < 0x7F) || c == '\t'; }))
+        return QString::fromLatin1(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // The escapes are ASCII, so the shown text reads with the decoding of the bytes it came from.
+    const std::string shown = sitekeep::VisibleText(bytes, lineFeeds);
+    const QByteArrayView view(shown.data(), static_cast<qsizetype>(shown.size()));
+    return sitekeep::IsUtf8(bytes) ? QString::fromUtf8(view) : QString::fromLatin1(view);
+}
+
+QString ShownVisible(const QString& shown, sitekeep::LineFeeds lineFeeds)
+{
+    if (std::all_of(shown.begin(), shown.end(), [](QChar c) { return (c >= u' ' && c < u'\x7f') || c == u'\t'; }))
+        return shown;
+    bool hidden = false;
+    for (const uint c : shown.toUcs4()) {
+        if (c != u'\t' && !(c == u'\n' && lineFeeds == sitekeep::LineFeeds::Keep) && sitekeep::IsHiddenCharacter(c)) {
+            hidden = true;
+            break;
+        }
     }
-    return text;
+    return hidden ? DecodeVisible(shown.toStdString(), lineFeeds) : shown;
+}
+
+} // namespace
+
+QString Line(std::string_view bytes)
+{
+    return DecodeVisible(bytes, sitekeep::LineFeeds::Escape);
+}
+
+QString Lines(std::string_view bytes)
+{
+    return DecodeVisible(bytes, sitekeep::LineFeeds::Keep);
+}
+
+QString Line(const QString& shown)
+{
+    return ShownVisible(shown, sitekeep::LineFeeds::Escape);
+}
+
+QString Lines(const QString& shown)
+{
+    return ShownVisible(shown, sitekeep::LineFeeds::Keep);
 }
 
 std::string Encode(const QString& text, Encoding shownAs)

@@ -22,11 +22,16 @@ QString Decode(std::string_view bytes, Encoding& shownAs);
 // ends, as a window shows lines; a CR of its own stays.
 QString DecodeLines(std::string_view bytes);
 
-// Server text as a pane shows it: control characters other than tab and line feed become visible
-// symbols (the control pictures, such as U+241B for ESC, and U+FFFD for the C1 controls), and so do
-// the characters that a text document takes for structure (CR, the line and paragraph separators,
-// the frame marks), so nothing a server sends acts as formatting.
-QString ShowControls(QString text);
+// Text from outside (server text, certificate fields, names) as a person is shown it: decoded as
+// Decode does, with every hidden character written out as sitekeep::VisibleText writes it, so nothing
+// a server sends acts as formatting, starts a line or reorders the text. Line shows one line (a label,
+// a tooltip, a status line); Lines keeps the line feeds of a pane.
+QString Line(std::string_view bytes);
+QString Lines(std::string_view bytes);
+// The same for text decoded already (a table cell, a status text put together from several parts):
+// unchanged unless it holds a hidden character.
+QString Line(const QString& shown);
+QString Lines(const QString& shown);
 
 // The bytes of a text shown with the given decoding: Latin-1 for a text shown as Latin-1 when every
 // character fits, else UTF-8 (what is typed goes out as UTF-8).

@@ -1,5 +1,7 @@
 #include "toolkit/CommandProgress.h"
 
+#include "toolkit/PlainToolTip.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -87,8 +89,10 @@ void CommandProgress::SetPageEnabled(QWidget* page, bool running)
 
 void CommandProgress::ShowText(const QString& text)
 {
-    m_label->setText(text);
-    m_label->setToolTip(text);
+    // Status texts carry server text: one line, and a tooltip that never renders as HTML.
+    const QString shown = ByteText::Line(text);
+    m_label->setText(shown);
+    m_label->setToolTip(PlainToolTip(shown));
 }
 
 QString CommandProgress::Text() const

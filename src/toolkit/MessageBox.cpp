@@ -1,5 +1,7 @@
 #include "toolkit/MessageBox.h"
 
+#include "toolkit/ByteText.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
@@ -57,16 +59,19 @@ MessageBox::Button MessageBox::withTexts(QWidget* parent, Icon icon, const QStri
 MessageBox::Button MessageBox::ask(QWidget* parent, Icon icon, const QString& caption, const QString& text,
                                    Buttons buttons, Button defaultButton, const ButtonTexts& texts)
 {
-    const QString title = caption.isEmpty() ? QStringLiteral("Tarn Sitekeep") : caption;
+    // Captions and texts often name a remote file or quote a reply: nothing in them may start a line
+    // or reorder the text (the text keeps its own line feeds).
+    const QString title = caption.isEmpty() ? QStringLiteral("Tarn Sitekeep") : ByteText::Line(caption);
+    const QString body = ByteText::Lines(text);
     Hook& h = hook();
     if (h.testMode) {
-        h.shown.append(Shown{icon, title, text, buttons});
+        h.shown.append(Shown{icon, title, body, buttons});
         if (!h.answers.isEmpty())
             return h.answers.dequeue();
         return escapeAnswer(buttons);
     }
 
-    QMessageBox box(toQtIcon(icon), title, text, texts.isEmpty() ? buttons : QMessageBox::NoButton, parent);
+    QMessageBox box(toQtIcon(icon), title, body, texts.isEmpty() ? buttons : QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     // Buttons with texts of their own keep the order they are given in, whatever the platform's
     // order of standard buttons.

@@ -1,5 +1,8 @@
 #include "toolkit/TextTableModel.h"
 
+#include "toolkit/ByteText.h"
+#include "toolkit/PlainToolTip.h"
+
 TextTableModel::TextTableModel(QStringList headers, QObject* parent)
     : QAbstractTableModel(parent), m_headers(std::move(headers))
 {
@@ -35,7 +38,9 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     const QStringList& row = m_rows[static_cast<size_t>(index.row())];
-    return index.column() < row.size() ? row[index.column()] : QString();
+    // The cells are server text: one line each, and a tooltip that never renders as HTML.
+    const QString shown = index.column() < row.size() ? ByteText::Line(row[index.column()]) : QString();
+    return role == Qt::ToolTipRole ? PlainToolTip(shown) : shown;
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const

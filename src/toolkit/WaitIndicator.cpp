@@ -1,5 +1,6 @@
 #include "toolkit/WaitIndicator.h"
 
+#include "toolkit/ByteText.h"
 #include "toolkit/NamedWidgets.h"
 
 #include <QHBoxLayout>
@@ -37,10 +38,13 @@ WaitIndicator::WaitIndicator(QWidget* parent)
 
 void WaitIndicator::SetText(const QString& what, const QString& command)
 {
-    if (m_whatLabel->text() != what)
-        m_whatLabel->setText(what);
-    if (m_commandLabel->text() != command)
-        m_commandLabel->setText(command);
+    // Both may name a remote file or carry server text: one line each.
+    const QString whatShown = ByteText::Line(what);
+    const QString commandShown = ByteText::Line(command);
+    if (m_whatLabel->text() != whatShown)
+        m_whatLabel->setText(whatShown);
+    if (m_commandLabel->text() != commandShown)
+        m_commandLabel->setText(commandShown);
     m_commandLabel->setVisible(!command.isEmpty());
 }
 

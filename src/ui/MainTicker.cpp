@@ -66,7 +66,7 @@ TitleValues MainTicker::Values() const
 QString MainTicker::Title() const
 {
     const std::string format = m_ftp.m_connected ? m_settings.titelbar : std::string(kIdleTitle);
-    return ByteText::Decode(ExpandTitle(format, Values()));
+    return ByteText::Line(ExpandTitle(format, Values())); // the title names the site
 }
 
 QString MainTicker::InfoText() const

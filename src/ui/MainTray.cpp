@@ -1,5 +1,8 @@
 #include "ui/MainTray.h"
 
+#include "toolkit/ByteText.h"
+#include "toolkit/PlainToolTip.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -35,7 +38,7 @@ bool MainTray::HideToTray(const QString& tooltip)
         return false;
     QSystemTrayIcon* icon = Icon();
     icon->setIcon(m_window->windowIcon());
-    icon->setToolTip(tooltip);
+    icon->setToolTip(PlainToolTip(ByteText::Line(tooltip))); // the title names the site
     icon->show();
     m_inTray = true;
     m_window->hide();

@@ -27,6 +27,11 @@ TEST(CliOutput, CellsKeepTheirPlaceAndCannotDriveTheTerminal)
         // Not UTF-8: read as Latin-1, where 0x9B is a C1 control too.
         {"caf\xe9\x9b", "caf\xe9\\x9b", "\"caf\\u00e9\\u009b\""},
         {"say \"hi\"", "say \"hi\"", "\"say \\\"hi\\\"\""},
+        // A line separator, a right-to-left override and a tag character stay the same text in JSON.
+        {"a\xe2\x80\xa8"
+         "b\xe2\x80\xae"
+         "c\xf3\xa0\x80\x81",
+         "a\\u{2028}b\\u{202e}c\\u{e0001}", "\"a\\u2028b\\u202ec\\udb40\\udc01\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CliOutput::TsvCell(c.text), c.tsv) << c.tsv;

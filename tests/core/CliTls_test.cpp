@@ -24,20 +24,43 @@ std::string Fingerprint(const std::string& text)
     return std::regex_search(text, match, kFingerprint) ? match[1].str() : std::string();
 }
 
+// The lines a person sees: a terminal or a text view also breaks at CR, VT, FF, NEL and the Unicode
+// line and paragraph separators.
+std::vector<std::string> ShownLines(const std::string& text)
+{
+    static const std::regex kBreak("\r\n|[\n\r\v\f]|\xc2\x85|\xe2\x80\xa8|\xe2\x80\xa9");
+    std::vector<std::string> lines;
+    for (std::sregex_token_iterator it(text.begin(), text.end(), kBreak, -1), end; it != end; ++it)
+        lines.push_back(*it);
+    return lines;
+}
+
+// sitekeep-cli with config's directory.
+ProcessResult Cli(const TempDir& config, std::vector<std::string> args, const std::string& input = {})
+{
+    args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", config.Path()});
+    return RunProcess(args, input);
+}
+
+// Stores the simulator on port as the site "secure", which uses TLS; the exit status.
+int AddSecureSite(const TempDir& config, int port)
+{
+    return Cli(config,
+               {"add-site", "--name", "secure", "--host", "127.0.0.1", "--port", std::to_string(port), "--user", "demo",
+                "--daemon", "glFTPD", "--passive", "--tls"},
+               "demo\n")
+        .exitCode;
+}
+
 TEST(CliTls, UnknownCertificateIsRefusedUntilTrusted)
 {
     SimulatorProcess sim({"--tls"});
     ASSERT_GT(sim.Port(), 0);
     TempDir config;
-    auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
-        args.insert(args.begin(), {SITEKEEP_CLI_PATH, "--config-dir", config.Path()});
-        return RunProcess(args, input);
+    const auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
+        return Cli(config, std::move(args), input);
     };
-    ASSERT_EQ(cli({"add-site", "--name", "secure", "--host", "127.0.0.1", "--port", std::to_string(sim.Port()),
-                   "--user", "demo", "--daemon", "glFTPD", "--passive", "--tls"},
-                  "demo\n")
-                  .exitCode,
-              0);
+    ASSERT_EQ(AddSecureSite(config, sim.Port()), 0);
 
     const ProcessResult refused = cli({"ls", "secure"});
     EXPECT_EQ(refused.exitCode, 2);
@@ -105,6 +128,31 @@ TEST(CliTls, AFailedProtectedDataConnectionExitsWith2)
         EXPECT_NE(listed.err.find("Data connection failed"), std::string::npos) << listed.err;
         EXPECT_TRUE(server.Finish()) << server.Report();
     }
+}
+
+// A subject that holds a line separator and a made-up "SHA-256:" line: `trust` shows it inside the
+// Subject line, and the one SHA-256 line that starts a line is the certificate's own.
+TEST(CliTls, SubjectCannotShowAFingerprintLineOfItsOwn)
+{
+    const std::string fake = "SHA-256: 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:"
+                             "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF";
+    SimulatorProcess sim({"--tls", "--tls-locality", "x\xe2\x80\xa8" + fake});
+    ASSERT_GT(sim.Port(), 0);
+    TempDir config;
+    const auto cli = [&](std::vector<std::string> args, const std::string& input = {}) {
+        return Cli(config, std::move(args), input);
+    };
+    ASSERT_EQ(AddSecureSite(config, sim.Port()), 0);
+    const ProcessResult declined = cli({"trust", "secure"}, "no\n");
+    EXPECT_EQ(declined.exitCode, 2);
+    std::vector<std::string> fingerprintLines;
+    for (const std::string& line : ShownLines(declined.out)) {
+        if (line.rfind("SHA-256:", 0) == 0)
+            fingerprintLines.push_back(line);
+    }
+    ASSERT_EQ(fingerprintLines.size(), 1u) << declined.out;
+    EXPECT_NE(fingerprintLines[0], fake);
+    EXPECT_NE(declined.out.find("x\\u{2028}" + fake), std::string::npos) << declined.out;
 }
 
 } // namespace

@@ -41,6 +41,13 @@ TEST(CommandText, PasswordsAreMaskedForDisplay)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(MaskSecrets(in), out) << in;
+
+    // A reply that quotes the command loses the password too, however often it quotes it.
+    EXPECT_EQ(MaskSecretIn("500 'SITE CHPASS bob s3 cret': s3 cret is too short", "SITE CHPASS bob s3 cret"),
+              "500 'SITE CHPASS bob ********': ******** is too short");
+    EXPECT_EQ(MaskSecretIn("550 ADDUSER bob s3cret failed", "ADDUSER bob s3cret *@1.2.3.4"),
+              "550 ADDUSER bob ******** failed");
+    EXPECT_EQ(MaskSecretIn("500 bob s3cret", "SITE WHO"), "500 bob s3cret"); // no password in the command
 }
 
 TEST(CommandText, RefusedCommands)
@@ -53,28 +60,6 @@ TEST(CommandText, RefusedCommands)
     EXPECT_STREQ(SendRefusal(std::string("RETR a\0b", 8)), kZeroByteRefused);
     EXPECT_EQ(SendRefusal("SITE WHO"), nullptr);
     EXPECT_EQ(SendRefusal(" "), nullptr); // a blank is a command the server may answer
-}
-
-TEST(CommandText, ControlCharactersAreMadeVisible)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"200 \x1b]0;owned\x07 done", "200 \\x1b]0;owned\\x07 done"}, // retitle the terminal
-        {"a\rb\x7f\x01", "a\\x0db\\x7f\\x01"},
-        {std::string("nul\0", 4), "nul\\x00"},
-        {"tab\tand\nline feed", "tab\tand\nline feed"}, // kept
-        {"\xc2\x9b"
-         "2J",
-         "\\xc2\\x9b2J"}, // U+009B, CSI to a UTF-8 terminal
-        {"\x9b"
-         "2J",
-         "\\x9b2J"}, // the same byte on its own, CSI to an 8-bit one
-        {"caf\xc3\xa9 \xc4\x80 \xe2\x82\xac", "caf\xc3\xa9 \xc4\x80 \xe2\x82\xac"}, // UTF-8 letters stay
-        {"caf\xe9 \xa0", "caf\xe9 \xa0"},                                           // Latin-1 letters stay
-        {"cut \xc3", "cut \xc3"},                                                   // a sequence cut short
-        {"\\x1b", "\\x1b"}, // a backslash is not a control character
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(EscapeControls(in), out) << in;
 }
 
 TEST(CommandText, LeadingNumbers)

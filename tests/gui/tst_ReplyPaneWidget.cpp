@@ -47,16 +47,17 @@ private slots:
         QCOMPARE(ColourAt(browser, 0), QColor(0, 255, 0));
     }
 
-    void controlCharactersShowAsSymbols()
+    void hiddenCharactersAreWrittenOut()
     {
         ReplyPaneWidget pane;
         // A terminal would retitle, clear and ring; a text document would break the line at the CR and
-        // the paragraph separator. Tabs and line feeds stay what they are.
+        // the paragraph separator, and a right-to-left override would reverse the rest of the line.
+        // Tabs and line feeds stay what they are.
         pane.Append("200-\x1b]0;owned\x07\x1b[2J\tend\r\n", PaneRole::Reply);
-        const char zeroAndMore[] = "200 \0\x7f \xc2\x9b \xe2\x80\xa9 x\n";
+        const char zeroAndMore[] = "200 \0\x7f \xc2\x9b \xe2\x80\xa9 \xe2\x80\xae x\n";
         pane.Append(std::string(zeroAndMore, sizeof zeroAndMore - 1), PaneRole::Reply);
-        QCOMPARE(pane.Text(), QStringLiteral("200-\u241b]0;owned\u2407\u241b[2J\tend\u240d\n"
-                                             "200 \u2400\u2421 \ufffd \ufffd x\n"));
+        QCOMPARE(pane.Text(), QStringLiteral("200-\\x1b]0;owned\\x07\\x1b[2J\tend\\x0d\n"
+                                             "200 \\x00\\x7f \\xc2\\x9b \\u{2029} \\u{202e} x\n"));
         QCOMPARE(pane.document()->blockCount(), 3);
     }
 

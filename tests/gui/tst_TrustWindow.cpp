@@ -22,6 +22,25 @@ SiteEntry SecureSite(int port)
     return site;
 }
 
+// A connection whose trust asks through the trust window, keeping the certificate it asked about.
+struct AskingConnection
+{
+    AskingConnection()
+    {
+        trust.SetPrompt([this](const sitekeep::tls::TrustQuestion& question) {
+            shown = question.certificate;
+            return TrustWindow::Ask(nullptr, question);
+        });
+        ftp.SetCertificateTrust(&trust);
+        ftp.SetTimeouts(5s, 5s);
+    }
+
+    QTemporaryDir dir;
+    sitekeep::tls::CertificateTrust trust{dir.path().toStdString() + "/"};
+    sitekeep::tls::Certificate shown;
+    FtpControl ftp;
+};
+
 } // namespace
 
 class TestTrustWindow : public QObject
@@ -41,16 +60,10 @@ private slots:
         sitekeep::test::SimulatorProcess first({"--tls"});
         sitekeep::test::SimulatorProcess second({"--tls"});
         QVERIFY(first.Port() > 0 && second.Port() > 0);
-        QTemporaryDir dir;
-        sitekeep::tls::CertificateTrust trust(dir.path().toStdString() + "/");
-        sitekeep::tls::Certificate shown;
-        trust.SetPrompt([&](const sitekeep::tls::TrustQuestion& question) {
-            shown = question.certificate;
-            return TrustWindow::Ask(nullptr, question);
-        });
-        FtpControl ftp;
-        ftp.SetCertificateTrust(&trust);
-        ftp.SetTimeouts(5s, 5s);
+        AskingConnection asking;
+        sitekeep::tls::CertificateTrust& trust = asking.trust;
+        const sitekeep::tls::Certificate& shown = asking.shown;
+        FtpControl& ftp = asking.ftp;
 
         MessageBox::setNextAnswer(QMessageBox::Apply); // "Trust once"
         QVERIFY(ftp.Connect(SecureSite(first.Port())));
@@ -78,6 +91,30 @@ private slots:
         QVERIFY(warned.text.contains(QString::fromStdString(shown.fingerprint)));
         QVERIFY(shown.fingerprint != firstFingerprint);
         QVERIFY(!ftp.m_connected);
+    }
+
+    void subjectCannotShowAFingerprintLineOfItsOwn()
+    {
+        const QString fake = QStringLiteral("SHA-256: 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:"
+                                            "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF");
+        sitekeep::test::SimulatorProcess sim({"--tls", "--tls-locality", "x\xe2\x80\xa8" + fake.toStdString()});
+        QVERIFY(sim.Port() > 0);
+        AskingConnection asking;
+        QVERIFY(!asking.ftp.Connect(SecureSite(sim.Port()))); // Cancel
+        QCOMPARE(MessageBox::shown().size(), 1);
+
+        // The lines as the window shows them: a text view breaks at the Unicode separators too.
+        const QString text = MessageBox::lastShown().text;
+        const QStringList lines =
+            text.split(QRegularExpression(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]")));
+        QStringList fingerprintLines;
+        for (const QString& line : lines) {
+            if (line.startsWith(QStringLiteral("SHA-256:")))
+                fingerprintLines << line;
+        }
+        QCOMPARE(fingerprintLines,
+                 QStringList{QStringLiteral("SHA-256: ") + QString::fromStdString(asking.shown.fingerprint)});
+        QVERIFY2(text.contains(QStringLiteral("x\\u{2028}") + fake), qPrintable(text));
     }
 };
 

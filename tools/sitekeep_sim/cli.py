@@ -54,6 +54,9 @@ def parse_args(argv):
                    help="add a directory /big with N empty files (up to 1000000), for listing benchmarks")
     p.add_argument("--tls", action="store_true",
                    help="explicit FTP over TLS only, with a certificate made for this run")
+    p.add_argument("--tls-locality", metavar="TEXT",
+                   help="put TEXT in the certificate's subject as its locality (L=), any characters, "
+                        "to try how a client shows a hostile subject")
     p.add_argument("--verbose", action="store_true", help="log every command and reply to stderr")
     args = p.parse_args(argv)
     user, sep, password = args.login.partition(":")
@@ -133,7 +136,7 @@ def main(argv=None):
         certfile = None
         if cert_dir:
             from .tls import make_certificate
-            certfile = make_certificate(cert_dir)
+            certfile = make_certificate(cert_dir, locality=args.tls_locality)
         server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port, certfile,
                              args.rtt)
         port = server.address[1]

@@ -21,14 +21,18 @@ PLAIN_LOGON_REFUSED = "530 Plain text logons are refused here. Use secure access
 NOT_RESUMED = "522 Data connection refused: it must resume the TLS session of the control connection."
 
 
-def make_certificate(directory, host="127.0.0.1", days=365):
-    """A self-signed certificate for host with a fresh key, as one PEM file in directory (0600)."""
+def make_certificate(directory, host="127.0.0.1", days=365, locality=None):
+    """A self-signed certificate for host with a fresh key, as one PEM file in directory (0600).
+
+    locality, when given, goes into the subject as L= (up to 128 characters, any of them)."""
     key = crypto.PKey()
     key.generate_key(crypto.TYPE_RSA, 2048)
     cert = crypto.X509()
     cert.set_version(2)
     cert.get_subject().CN = host
     cert.get_subject().O = "Sitekeep simulator"
+    if locality:
+        cert.get_subject().L = locality
     cert.set_issuer(cert.get_subject())
     cert.set_serial_number(int.from_bytes(os.urandom(8), "big"))
     cert.gmtime_adj_notBefore(-3600)

@@ -3,6 +3,7 @@
 #include "commands/BrowserCommands.h"
 #include "net/FtpControl.h"
 #include "toolkit/ByteText.h"
+#include "toolkit/PlainToolTip.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -129,8 +130,10 @@ QVariant ListingModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows)
         return {};
-    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == Name))
-        return ByteText::Decode(CellView(index.row(), index.column()));
+    if (role == Qt::DisplayRole)
+        return ByteText::Line(CellView(index.row(), index.column()));
+    if (role == Qt::ToolTipRole && index.column() == Name)
+        return PlainToolTip(ByteText::Line(CellView(index.row(), index.column())));
     if (role == Qt::DecorationRole && index.column() == Name)
         return IconFor(index.row());
     if (role == Qt::TextAlignmentRole && index.column() == Size)

@@ -23,7 +23,7 @@ void ReplyPaneWidget::Append(const std::string& text, PaneRole role)
 {
     if (text.empty())
         return;
-    QString decoded = ByteText::ShowControls(ByteText::Decode(text));
+    QString decoded = ByteText::Lines(text);
     if (role == PaneRole::Command && m_commandsAsReplies)
         role = PaneRole::Reply;
     if (!m_pending.empty() && m_pending.back().role == role)

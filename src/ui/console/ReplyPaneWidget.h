@@ -13,7 +13,7 @@ struct AppSettings;
 // the pane gathers them and inserts them in one go when control returns to the event loop, so a reply
 // of 100,000 lines costs one insertion and one layout instead of 100,000. Server text is only ever
 // inserted as plain text: a line such as "<b>" from a site's message of the day stays literal, and
-// control characters show as symbols (ByteText::ShowControls), never as formatting. Each
+// hidden characters are written out (ByteText::Lines), never act as formatting. Each
 // role has its colour from the settings: "owntextcolor" for commands, "servertextcolor" for replies,
 // red for failures. The panes keep all text until cleared, whatever "windowbuffer" says.
 class ReplyPaneWidget : public QPlainTextEdit, public ReplyPane

@@ -32,7 +32,7 @@ std::string AddUserDialog::Run()
         edit->clear();
     m_ui->groupCombo->clear();
     for (const std::string& group : m_data.groups.GroupNames())
-        m_ui->groupCombo->addItem(ByteText::Decode(group), QByteArray::fromStdString(group));
+        m_ui->groupCombo->addItem(ByteText::Line(group), QByteArray::fromStdString(group));
     m_ui->groupCombo->setCurrentIndex(m_ui->groupCombo->count() > 0 ? 0 : -1);
     m_ui->userEdit->setFocus();
     exec();

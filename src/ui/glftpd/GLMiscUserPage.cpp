@@ -28,7 +28,7 @@ void FillCombo(QComboBox* combo, const std::vector<std::string>& names)
 {
     combo->clear();
     for (const std::string& name : names)
-        combo->addItem(ByteText::Decode(name), QByteArray::fromStdString(name));
+        combo->addItem(ByteText::Line(name), QByteArray::fromStdString(name));
     combo->setCurrentIndex(names.empty() ? -1 : 0);
 }
 

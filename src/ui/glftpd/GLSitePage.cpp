@@ -135,8 +135,8 @@ bool GLSitePage::Send(const std::string& command)
 {
     const bool accepted = m_data.channel.Send(command, true);
     // The line names what the command acted on (the user kicked, the PID killed) beside the answer.
-    m_ui->statusLabel->setText(ByteText::Decode(command) + QStringLiteral(": ") +
-                               ByteText::Decode(m_data.channel.Status()));
+    m_ui->statusLabel->setText(
+        ByteText::Line(ByteText::Decode(command) + QStringLiteral(": ") + ByteText::Decode(m_data.channel.Status())));
     return accepted;
 }
 
@@ -145,8 +145,9 @@ void GLSitePage::Statistics(const char* word)
     const std::optional<StatisticsKind> kind = FindStatisticsKind(word);
     const std::string filter = m_ui->filterCombo->currentData().toByteArray().toStdString();
     const std::optional<int64_t> sum = SiteData()->Statistics(*kind, ByteEdit::Read(m_ui->entriesEdit), filter);
-    m_ui->statusLabel->setText(ByteText::Decode(StatisticsCommand(*kind, ByteEdit::Read(m_ui->entriesEdit), filter)) +
-                               QStringLiteral(": ") + ByteText::Decode(m_data.channel.Status()));
+    m_ui->statusLabel->setText(
+        ByteText::Line(ByteText::Decode(StatisticsCommand(*kind, ByteEdit::Read(m_ui->entriesEdit), filter)) +
+                       QStringLiteral(": ") + ByteText::Decode(m_data.channel.Status())));
     if (sum)
         m_ui->sumEdit->setText(Sum(*sum));
 }
@@ -169,7 +170,8 @@ void GLSitePage::PeriodSummary()
         if (const std::optional<int64_t> traffic = periods[i].Traffic())
             boxes[i][2]->setText(Sum(*traffic));
     }
-    m_ui->statusLabel->setText(QStringLiteral("Period summary: ") + ByteText::Decode(m_data.channel.Status()));
+    m_ui->statusLabel->setText(
+        ByteText::Line(QStringLiteral("Period summary: ") + ByteText::Decode(m_data.channel.Status())));
 }
 
 bool GLSitePage::UpdateCredits()
@@ -180,8 +182,8 @@ bool GLSitePage::UpdateCredits()
         credits = SiteData()->GroupCredits(m_data.groups.GroupNames());
     }
     if (!credits) {
-        m_ui->statusLabel->setText(QStringLiteral("The credits per group could not be read: ") +
-                                   ByteText::Decode(m_data.channel.Status()));
+        m_ui->statusLabel->setText(ByteText::Line(QStringLiteral("The credits per group could not be read: ") +
+                                                  ByteText::Decode(m_data.channel.Status())));
         return false;
     }
     std::vector<QStringList> rows;
@@ -233,9 +235,9 @@ void GLSitePage::FillFilter()
     m_ui->filterCombo->clear();
     m_ui->filterCombo->addItem(QStringLiteral("<ALL>"), QByteArray("<ALL>"));
     for (const GroupRow& group : m_data.groups.Groups())
-        m_ui->filterCombo->addItem(ByteText::Decode(group.name), QByteArray::fromStdString(group.name));
+        m_ui->filterCombo->addItem(ByteText::Line(group.name), QByteArray::fromStdString(group.name));
     for (const PrivateGroupRow& group : m_data.groups.PrivateGroups())
-        m_ui->filterCombo->addItem(ByteText::Decode(group.name), QByteArray::fromStdString(group.name));
+        m_ui->filterCombo->addItem(ByteText::Line(group.name), QByteArray::fromStdString(group.name));
     m_ui->filterCombo->setCurrentIndex(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "daemons/glftpd/GLUserData.h"
 #include "toolkit/ByteText.h"
+#include "toolkit/PlainToolTip.h"
 
 #include <array>
 
@@ -45,35 +46,42 @@ QVariant UserTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    const UserRow& row = m_table.Row(index.row());
-    switch (index.column()) {
+    // Server text: one line each, and a tooltip that never renders as HTML.
+    const QString shown = ByteText::Line(Cell(index.row(), index.column()));
+    return role == Qt::ToolTipRole ? PlainToolTip(shown) : shown;
+}
+
+std::string_view UserTableModel::Cell(int rowIndex, int column) const
+{
+    const UserRow& row = m_table.Row(rowIndex);
+    switch (column) {
     case Name:
-        return ByteText::Decode(row.name);
+        return row.name;
     case Credits:
-        return ByteText::Decode(row.credits);
+        return row.credits;
     case Group:
-        return ByteText::Decode(row.group);
+        return row.group;
     case Uploaded:
-        return ByteText::Decode(row.uploaded);
+        return row.uploaded;
     case Downloaded:
-        return ByteText::Decode(row.downloaded);
+        return row.downloaded;
     default:
         break;
     }
-    const UserDetails& details = m_table.Details(index.row());
-    switch (index.column()) {
+    const UserDetails& details = m_table.Details(rowIndex);
+    switch (column) {
     case PrivateGroup:
-        return ByteText::Decode(details.privateGroup);
+        return details.privateGroup;
     case Created:
-        return ByteText::Decode(details.created);
+        return details.created;
     case LastSeen:
-        return ByteText::Decode(details.lastSeen);
+        return details.lastSeen;
     case Comment:
-        return ByteText::Decode(details.comment);
+        return details.comment;
     case Logins:
-        return ByteText::Decode(details.totalLogins);
+        return details.totalLogins;
     case Ratio:
-        return ByteText::Decode(details.ratio);
+        return details.ratio;
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <string_view>
 
 namespace sitekeep {
 class GLUserData;
@@ -48,5 +49,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // The bytes of one cell, as the table holds them.
+    std::string_view Cell(int row, int column) const;
+
     const sitekeep::UserTable& m_table;
 };

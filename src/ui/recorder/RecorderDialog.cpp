@@ -74,7 +74,7 @@ void RecorderDialog::FillCommands()
     const bool grew = m_commandList->topLevelItemCount() < m_commands.Count();
     m_commandList->clear();
     for (int i = 0; i < m_commands.Count(); ++i)
-        m_commandList->addTopLevelItem(new QTreeWidgetItem({ByteText::Decode(m_commands.Shown(i))}));
+        m_commandList->addTopLevelItem(new QTreeWidgetItem({ByteText::Line(m_commands.Shown(i))}));
     if (current >= 0 && current < m_commands.Count())
         SelectCommand(current);
     if (grew)
@@ -103,7 +103,7 @@ void RecorderDialog::FillSites()
     m_siteList->clear();
     for (int i = 0; i < m_store.GetSiteCount(); ++i) {
         const SiteEntry site = m_store.GetSiteByIndex(i);
-        auto* item = new QTreeWidgetItem({QString::number(site.id), ByteText::Decode(site.name)});
+        auto* item = new QTreeWidgetItem({QString::number(site.id), ByteText::Line(site.name)});
         m_siteList->addTopLevelItem(item);
         item->setSelected(std::find(selected.begin(), selected.end(), site.id) != selected.end());
     }
@@ -244,7 +244,7 @@ bool RecorderDialog::ShowProgress(const PlayProgress& p)
         text += QStringLiteral(", logging on");
     else
         text += QStringLiteral(", command %1 of %2").arg(p.command).arg(p.commandCount);
-    m_progressLabel->setText(text);
+    m_progressLabel->setText(ByteText::Line(text));
     m_lastProgress = p;
     // Between two commands: the clicks that waited come through now, Stop among them.
     QCoreApplication::processEvents();
@@ -279,7 +279,7 @@ void RecorderDialog::Play()
     SetPlaying(false);
     m_playButton->setFocus();
 
-    m_progressLabel->setText(Summary(report, static_cast<int>(sites.size())));
+    m_progressLabel->setText(ByteText::Line(Summary(report, static_cast<int>(sites.size()))));
     // Anything short of every command accepted on every site shows in red.
     const bool allAccepted =
         !report.stopped && report.RefusedCommands() == 0 && report.PlayedSites() == static_cast<int>(sites.size());

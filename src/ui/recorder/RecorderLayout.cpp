@@ -80,6 +80,7 @@ void RecorderDialog::BuildLayout()
     connect(m_stopButton, &QPushButton::clicked, this, &RecorderDialog::Stop);
     m_progressLabel = new QLabel(options);
     m_progressLabel->setObjectName(QStringLiteral("progressLabel"));
+    m_progressLabel->setTextFormat(Qt::PlainText); // site names and replies
     m_progressLabel->setWordWrap(true);
     m_progressLabel->setAccessibleName(QStringLiteral("Play progress"));
 

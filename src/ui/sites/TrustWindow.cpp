@@ -14,7 +14,7 @@ TrustAnswer TrustWindow::Ask(QWidget* parent, const sitekeep::tls::TrustQuestion
                                  "know why it changed.\n\n")
                 : QStringLiteral("The server's certificate is not known. Compare its fingerprint with the one "
                                  "the site's operator gave you before you trust it.\n\n");
-    const QString text = intro + ByteText::Decode(sitekeep::tls::DescribeQuestion(question));
+    const QString text = intro + ByteText::Lines(sitekeep::tls::DescribeQuestion(question));
     const MessageBox::Button answer = MessageBox::withTexts(
         parent, changed ? MessageBox::Icon::Warning : MessageBox::Icon::Question,
         changed ? QStringLiteral("Certificate Changed") : QStringLiteral("Unknown Certificate"), text,

@@ -1,0 +1,10 @@
+#include "toolkit/PlainToolTip.h"
+
+#include <QTextDocument>
+
+QString PlainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
