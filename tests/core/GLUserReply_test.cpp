@@ -98,6 +98,64 @@ TEST(GLUserReply, EverySampleGivesItsFields)
           {"private_groups", "*VIP"},
           {"last_seen", "Sat Nov 28 23:28:59 2026"},
           {"credits", "8727.0"}}},
+        // As the simulator prints them, CR LF and all: 2.12 with a name that fills its column and an
+        // empty comment, 2.00 without the slots line.
+        {"sim-2.12-user-averyveryverylongname23.txt",
+         {{"comment", ""},
+          {"time_on_today", "0m"},
+          {"flags", "3"},
+          {"ratio", "3"},
+          {"total_logins", "531"},
+          {"max_logins", "2"},
+          {"max_sim_uploads", "Unlimited"},
+          {"max_upload_speed", "0.0"},
+          {"times_nuked", "0"},
+          {"weekly_allotment", "Unlimited"},
+          {"allotment_section", ""},
+          {"time_limit", "Unlimited"},
+          {"group_slots", "0"},
+          {"leech_slots", "0"},
+          {"tagline", "Names may have 23 chars"},
+          {"groups", "users"},
+          {"private_groups", ""},
+          {"created", "12-19-22"},
+          {"last_seen", "Tue Oct 20 01:36:50 2026"},
+          {"idle_time", "Disabled"},
+          {"credits", "24032.0"},
+          {"current_logins", "0"},
+          {"same_ip", "Unlimited"},
+          {"max_sim_downloads", "Unlimited"},
+          {"max_download_speed", "0.0"},
+          {"bytes_nuked", "0"},
+          {"messages_waiting", "0"}}},
+        {"sim-2.00-user-erin.txt",
+         {{"comment", ""},
+          {"time_on_today", "0m"},
+          {"flags", "3"},
+          {"ratio", "3"},
+          {"total_logins", "497"},
+          {"max_logins", "2"},
+          {"max_sim_uploads", "Unlimited"},
+          {"max_upload_speed", "0.0"},
+          {"times_nuked", "0"},
+          {"weekly_allotment", "Unlimited"},
+          {"allotment_section", ""},
+          {"time_limit", "Unlimited"},
+          {"group_slots", ""},
+          {"leech_slots", ""},
+          {"tagline", "Race to the top"},
+          {"groups", "couriers"},
+          {"private_groups", ""},
+          {"created", "03-06-23"},
+          {"last_seen", "Sun Nov 29 10:40:53 2026"},
+          {"idle_time", "15"},
+          {"credits", "38608.0"},
+          {"current_logins", "1"},
+          {"same_ip", "2"},
+          {"max_sim_downloads", "Unlimited"},
+          {"max_download_speed", "0.0"},
+          {"bytes_nuked", "0"},
+          {"messages_waiting", "0"}}},
     };
     for (const auto& [sample, fields] : samples) {
         auto r = ParseUserReply(Fixture(sample), "u");
@@ -109,6 +167,9 @@ TEST(GLUserReply, EverySampleGivesItsFields)
         }
     }
     EXPECT_EQ(ParseUserReply(Fixture("user-alice.txt"), "u")->ip[0], "*@10.124.41.*");
+    const std::array<std::string, 10> longNameIps = {"*@10.85.182.*", "", "", "", "", "", "", "", "", ""};
+    EXPECT_EQ(ParseUserReply(Fixture("sim-2.12-user-averyveryverylongname23.txt"), "u")->ip, longNameIps);
+    EXPECT_EQ(ParseUserReply(Fixture("sim-2.00-user-erin.txt"), "u")->ip[0], "*@10.93.134.*");
 }
 
 TEST(GLUserReply, ReleaseWithoutSlotsLineLeavesBothSlotsEmpty)
@@ -197,7 +258,8 @@ TEST(GLUserReply, LabelsInsideATaglineOrCommentAreText)
                             "IP9"};
     // Every sample reply: the record read with a tagline and a comment that hold each label in turn is
     // the sample's own record but for those two values.
-    for (const char* sample : {"user-heidi.txt", "user-alice.txt", "user-bob-2.00.txt"}) {
+    for (const char* sample : {"user-heidi.txt", "user-alice.txt", "user-bob-2.00.txt",
+                               "sim-2.12-user-averyveryverylongname23.txt", "sim-2.00-user-erin.txt"}) {
         const std::string original = Fixture(sample);
         const auto expected = ParseUserReply(original, "u");
         ASSERT_TRUE(expected) << sample;

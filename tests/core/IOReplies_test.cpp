@@ -64,6 +64,21 @@ TEST(IOUserInfo, ReadsTheServersReplies)
     EXPECT_EQ(heidi->ips[1], "*@192.168.1.*");
     EXPECT_EQ(heidi->ips[4], "heidi@*.example.org");
 
+    // As the simulator prints it, CR LF and all: a login wider than its cell, one blank before "Group:".
+    const IOUserRecord longName = {.login = "averyveryverylongname23",
+                                   .password = "",
+                                   .group = "users",
+                                   .tagline = "Names may have 23 chars",
+                                   .flags = "3",
+                                   .credits = "24608",
+                                   .ratio = "3",
+                                   .weekUp = "304MB",
+                                   .weekDown = "370MB",
+                                   .ips = {"*@10.85.182.*"}};
+    const auto simLongName = ParseIOUser(DataFile("ioftpd/sim-uinfo-averyveryverylongname23.txt"));
+    ASSERT_TRUE(simLongName);
+    EXPECT_EQ(IOUserFields(*simLongName), IOUserFields(longName));
+
     EXPECT_FALSE(ParseIOUser("550 User 'nobody' does not exist.\n"));
 }
 
@@ -96,7 +111,8 @@ TEST(IOUserInfo, LabelsInsideATaglineAreText)
 {
     const char* labels[] = {"Login:",  "Group:", "Created:", "Unfo :", "Flags:",  "Credits:", "Ratio  :",
                             "Logins:", "WkUp:",  "WkDn:",    "Last:",  "Groups:", "Ip1.",     "Ip8."};
-    for (const char* sample : {"ioftpd/uinfo-bob.txt", "ioftpd/uinfo-heidi.txt"}) {
+    for (const char* sample :
+         {"ioftpd/uinfo-bob.txt", "ioftpd/uinfo-heidi.txt", "ioftpd/sim-uinfo-averyveryverylongname23.txt"}) {
         const std::string original = DataFile(sample);
         const auto expected = ParseIOUser(original);
         ASSERT_TRUE(expected) << sample;
@@ -111,6 +127,12 @@ TEST(IOUserInfo, LabelsInsideATaglineAreText)
             EXPECT_EQ(r->tagline, tagline) << sample;
             r->tagline = expected->tagline;
             EXPECT_EQ(*r, *expected) << "a field read from inside the tagline: " << sample << ", label " << label;
+
+            // Group names are words one blank apart, and a label among them is a name.
+            reply = original;
+            reply.insert(original.find("Groups: ") + 8, "grp " + label + " x@y ");
+            EXPECT_EQ(ParseIOUser(reply), expected)
+                << "a field read from the groups: " << sample << ", label " << label;
         }
     }
 }

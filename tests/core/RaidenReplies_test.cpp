@@ -63,6 +63,29 @@ TEST(RaidenUserReply, ReadsEveryFieldOfTheServersReplies)
     ASSERT_TRUE(heidi);
     EXPECT_EQ(heidi->ratio, "0"); // "unlimited"
     EXPECT_EQ(heidi->allowedIps, (std::vector<std::string>{"*@10.99.176.*", "*@192.168.1.*", "heidi@*.example.org"}));
+
+    // As the simulator prints it, CR LF and all: two groups, a "-" for no denied mask.
+    const RaidenUserRecord alice = {.username = "alice",
+                                    .group = "friends,users",
+                                    .userClass = "normal",
+                                    .ratio = "2",
+                                    .status = "enabled",
+                                    .laston = "2026/11/24 02:04:33",
+                                    .created = "2024/11/03",
+                                    .totalDownload = "758",
+                                    .totalUploaded = "877",
+                                    .availableCredit = "11781",
+                                    .timeoutValue = "300",
+                                    .comment = "Group admin of friends",
+                                    .uploadSpeed = "unlimited",
+                                    .downloadSpeed = "unlimited",
+                                    .allowedIps = {"*@10.124.41.*"},
+                                    .deniedIps = {}};
+    const auto simAlice = ParseRaidenUser(DataFile("raidenftpd/sim-user-alice.txt"));
+    ASSERT_TRUE(simAlice);
+    EXPECT_EQ(RaidenUserFields(*simAlice), RaidenUserFields(alice));
+    EXPECT_EQ(simAlice->allowedIps, alice.allowedIps);
+    EXPECT_EQ(simAlice->deniedIps, alice.deniedIps);
 }
 
 TEST(RaidenUserReply, ValuesAtTheirEdges)
@@ -109,7 +132,8 @@ TEST(RaidenUserReply, LabelsInsideACommentAreText)
     const char* labels[] = {"username",      "group",       "class",          "ratio",          "status",
                             "laston",        "created",     "total download", "total uploaded", "available credit",
                             "timeout value", "speed limit", "allowed ip",     "denied ip"};
-    for (const char* sample : {"raidenftpd/user-bob.txt", "raidenftpd/user-heidi.txt"}) {
+    for (const char* sample :
+         {"raidenftpd/user-bob.txt", "raidenftpd/user-heidi.txt", "raidenftpd/sim-user-alice.txt"}) {
         const std::string original = DataFile(sample);
         const auto expected = ParseRaidenUser(original);
         ASSERT_TRUE(expected) << sample;

@@ -28,14 +28,37 @@ std::pair<size_t, size_t> TaglineSpan(std::string_view reply)
     return {start, flags != std::string_view::npos && flags > start ? flags : lineEnd};
 }
 
-// True where a cell of the box can start: after the "|" that opens the line and its blanks, or
-// after a gap of two or more blanks.
+bool WordChar(char c)
+{
+    return c != ' ' && c != '|' && c != '\r' && c != '\n';
+}
+
+// True where a cell of the box can start: after the "|" that opens the line and its blanks, after a
+// gap of two or more blanks, or after one blank when the word before it is the whole value of a
+// label: a value wider than its cell (a 23-character login) leaves one blank before the next label.
+// "Groups:" holds several words, so a word after one of them is no label.
 bool CellStart(std::string_view reply, size_t at)
 {
     size_t before = at;
     while (before > 0 && reply[before - 1] == ' ')
         --before;
-    return (before > 0 && reply[before - 1] == '|') || at - before >= 2;
+    if ((before > 0 && reply[before - 1] == '|') || at - before >= 2)
+        return true;
+    if (at - before != 1)
+        return false;
+    size_t wordStart = before;
+    while (wordStart > 0 && WordChar(reply[wordStart - 1]))
+        --wordStart;
+    size_t labelEnd = wordStart;
+    while (labelEnd > 0 && reply[labelEnd - 1] == ' ')
+        --labelEnd;
+    if (wordStart == before || labelEnd == wordStart)
+        return false;
+    size_t labelStart = labelEnd;
+    while (labelStart > 0 && WordChar(reply[labelStart - 1]))
+        --labelStart;
+    const std::string_view label = reply.substr(labelStart, labelEnd - labelStart);
+    return (label.ends_with(':') || label.ends_with('.')) && label != "Groups:";
 }
 
 // Where the value after label starts in reply, or npos when there is no value. The label counts only

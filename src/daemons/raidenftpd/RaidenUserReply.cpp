@@ -18,11 +18,13 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
         text.replace(at, what.size(), with);
 }
 
-// The reply as the labels are read from it: line ends stay line ends, the table rule, the line
-// prefixes and the "-:" marks go, and the closing line starts after two line ends.
+// The reply as the labels are read from it: line ends stay line ends (a CR before them goes, so it
+// never ends the last mask of a line), the table rule, the line prefixes and the "-:" marks go, and
+// the closing line starts after two line ends.
 std::string LabelText(std::string_view reply)
 {
     std::string text(reply);
+    ReplaceAll(text, "\r\n", "\n");
     ReplaceAll(text, kTableRule, "");
     ReplaceAll(text, "220-.-' ", "");
     ReplaceAll(text, "-:", "");
