@@ -1,5 +1,6 @@
 #include "commands/RecorderPlayer.h"
 
+#include "net/CommandText.h"
 #include "net/FtpBatchControl.h"
 #include "store/SiteEntry.h"
 #include "store/SiteStore.h"
@@ -119,7 +120,8 @@ PlayedSite RecorderPlayer::PlaySite(const SiteEntry& site, const std::vector<std
             break;
         }
         ++played.failedReplies;
-        played.lastRefusal = m_batch.m_status;
+        // A server may quote the refused command back: its password stays out of the red line.
+        played.lastRefusal = sitekeep::MaskSecretIn(m_batch.m_status, command);
     }
     m_batch.Disconnect();
     return played;

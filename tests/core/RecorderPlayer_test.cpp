@@ -113,6 +113,20 @@ TEST_F(RecorderPlayerTest, SitesLeftEarlyAreSaidAndPlayGoesOn)
     EXPECT_EQ(m_lines[3], "last: 1 of 2 commands refused (last: 500 Unknown)");
 }
 
+TEST_F(RecorderPlayerTest, ARefusalThatQuotesThePasswordDoesNotShowIt)
+{
+    ScriptedFtpServer server;
+    server.Logon("amy", "pw").Expect("SITE CHPASS bob s3cret").Reply("550 CHPASS bob s3cret: not allowed");
+    server.Expect("QUIT").Reply("221 Bye").Start();
+    const PlayReport report = Play({Site("alpha", server.Port())}, {"SITE CHPASS bob s3cret"});
+    EXPECT_TRUE(server.Finish()) << server.Report();
+    ASSERT_EQ(report.sites.size(), 1u);
+    EXPECT_EQ(report.sites[0].failedReplies, 1);
+    ASSERT_EQ(m_lines.size(), 1u);
+    EXPECT_EQ(m_lines[0].find("s3cret"), std::string::npos) << m_lines[0];
+    EXPECT_NE(m_lines[0].find("550 CHPASS bob "), std::string::npos) << m_lines[0];
+}
+
 TEST_F(RecorderPlayerTest, StopIsReadBetweenTwoCommandsAndLogsOff)
 {
     ScriptedFtpServer alpha;
