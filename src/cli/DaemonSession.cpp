@@ -33,6 +33,7 @@ int DaemonSession::Open(const std::string& siteName, const std::vector<sitekeep:
     if (std::find(daemons.begin(), daemons.end(), Daemon()) == daemons.end())
         throw UsageError("'" + m_site.name + "' is a " + (m_site.ftpd.empty() ? "site" : m_site.ftpd + " site") +
                          ": this command needs " + Needed(daemons));
+    m_site = m_ctx.WithPassword(m_site);
     ftp.SetConsolePane(&m_pane);
     m_ctx.Prepare(ftp);
     return ftp.Connect(m_site) ? kExitOk : m_ctx.LogOnFailed(m_site, ftp);

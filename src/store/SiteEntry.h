@@ -20,4 +20,9 @@ struct SiteEntry
     std::string defPath;
     // Stored last ("security"), so that a file written before it existed reads as None.
     sitekeep::Security security = sitekeep::Security::None;
+    // Where the password lives. Empty: in passw, that is in the site file. Otherwise the desktop
+    // keyring holds it under this entry (src/secrets reads and writes it; the core only keeps the text),
+    // and passw is empty. Stored after "security" ("keyring"), so that a file written before it existed
+    // reads as passwords kept in the file.
+    std::string keyring;
 };

@@ -225,6 +225,8 @@ void MainWindow::OpenSettings()
     SettingsDialog dialog(m_settings, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The passwords follow the keyring setting; those a move left behind before are tried again.
+    m_connections->MovePasswords(m_settings.keyring);
     m_console->ApplySettings();
     m_pageTabs->ReapplySettings();
     m_ticker->ResetAntiIdle();
