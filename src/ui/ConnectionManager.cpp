@@ -46,6 +46,7 @@ bool ConnectionManager::QuickConnect()
 
 bool ConnectionManager::RunSiteWindow(QDialog& dialog)
 {
+    m_store.Reload();
     const std::vector<std::string> namedBefore = KeyringValues();
     const int result = dialog.exec();
     SettleKeyring(namedBefore);

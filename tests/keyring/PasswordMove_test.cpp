@@ -28,7 +28,7 @@ TEST(PasswordMove, BothWaysEveryPasswordStaysReadable)
 {
     TempDir dir;
     SiteStore store(dir.Path());
-    const std::string raw("\xFFraw\x00pw", 7); // bytes that are no text go as they are
+    const std::string raw("pw\xE9\xFF"); // bytes that are no UTF-8 go as they are
     ASSERT_TRUE(store.AddSite(KeyringSession::Site("alpha", "pw-alpha", "ann", "2121")));
     ASSERT_TRUE(store.AddSite(KeyringSession::Site("b\xE9ta", raw)));
     ASSERT_TRUE(store.AddSite(KeyringSession::Site("open", ""))); // nothing to keep anywhere

@@ -4,6 +4,7 @@
 #include "commands/RecorderPlayer.h"
 #include "net/CommandText.h"
 #include "net/ReplyPane.h"
+#include "secrets/PasswordResolver.h"
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
 #include "toolkit/ByteText.h"
@@ -261,10 +262,20 @@ void RecorderDialog::Play()
                                 QStringLiteral("There is no command to play: add or record some first."));
         return;
     }
-    const std::vector<SiteEntry> sites = RecorderPlayer::SitesByIds(m_store, SelectedSiteIds());
-    if (sites.empty()) {
+    const std::vector<SiteEntry> selected = RecorderPlayer::SitesByIds(m_store, SelectedSiteIds());
+    if (selected.empty()) {
         MessageBox::information(this, kCaption, QStringLiteral("Select the sites to play the commands on."));
         return;
+    }
+    // Every password is read before the first logon (a locked keyring prompts once, here); a site whose
+    // password the keyring cannot give is left out with a red line, never logged on without it.
+    std::vector<SiteEntry> sites;
+    for (const SiteEntry& site : selected) {
+        std::string problem;
+        if (std::optional<SiteEntry> resolved = sitekeep::secrets::PasswordResolver().WithPassword(site, problem))
+            sites.push_back(std::move(*resolved));
+        else
+            m_pane.Append(problem + "\n", PaneRole::Failure);
     }
     SetPlaying(true);
     m_progressLabel->setPalette(palette());
@@ -279,10 +290,10 @@ void RecorderDialog::Play()
     SetPlaying(false);
     m_playButton->setFocus();
 
-    m_progressLabel->setText(ByteText::Line(Summary(report, static_cast<int>(sites.size()))));
+    m_progressLabel->setText(ByteText::Line(Summary(report, static_cast<int>(selected.size()))));
     // Anything short of every command accepted on every site shows in red.
     const bool allAccepted =
-        !report.stopped && report.RefusedCommands() == 0 && report.PlayedSites() == static_cast<int>(sites.size());
+        !report.stopped && report.RefusedCommands() == 0 && report.PlayedSites() == static_cast<int>(selected.size());
     QPalette look = palette();
     if (!allAccepted)
         look.setColor(QPalette::WindowText, Qt::red);
