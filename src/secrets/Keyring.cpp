@@ -1,10 +1,10 @@
 #include "secrets/Keyring.h"
 
+#include "secrets/KeyringUnlock.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusReply>
-#include <QDBusVariant>
 #include <QEventLoop>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
@@ -34,23 +34,19 @@ bool NameReachable(QDBusConnectionInterface* bus, const QString& name)
     return activatable.isValid() && activatable.value().contains(name);
 }
 
-// The default collection is locked: a prompt to unlock it was cancelled, or none could be shown.
-bool DefaultCollectionLocked()
-{
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(kSecretService, QStringLiteral("/org/freedesktop/secrets/aliases/default"),
-                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
-    const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 5000);
-    return reply.isValid() && reply.value().variant().toBool();
-}
-
 KeyringResult Run(QKeychain::Job* job, std::chrono::milliseconds wait)
 {
     KeyringResult result;
     if (!Keyring::ServiceReachable()) {
         delete job;
         result.status = KeyringStatus::NoService;
+        return result;
+    }
+    // A locked keyring asks once, before the job, whether it may be unlocked.
+    const KeyringStatus unlocked = KeyringUnlock::Unlock(wait);
+    if (unlocked != KeyringStatus::Ok) {
+        delete job;
+        result.status = unlocked;
         return result;
     }
     job->setAutoDelete(false);
@@ -95,7 +91,7 @@ KeyringResult Run(QKeychain::Job* job, std::chrono::milliseconds wait)
     default:
         // A lookup in a locked keyring whose prompt was dismissed finds nothing rather than failing.
         result.status = job->error() == QKeychain::EntryNotFound ? KeyringStatus::NotFound : KeyringStatus::Failed;
-        if (DefaultCollectionLocked())
+        if (KeyringUnlock::DefaultCollectionLocked())
             result.status = KeyringStatus::Locked;
         break;
     }
