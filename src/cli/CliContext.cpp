@@ -86,7 +86,9 @@ SiteEntry CliContext::WithPassword(const SiteEntry& site)
         return site;
     NeedEventLoop();
     std::string message;
-    std::optional<SiteEntry> withPassword = sitekeep::secrets::PasswordResolver().WithPassword(site, message);
+    // --timeout bounds this wait too, the keyring's unlock prompt included.
+    const sitekeep::secrets::PasswordResolver resolver{sitekeep::secrets::Keyring(m_timeout)};
+    std::optional<SiteEntry> withPassword = resolver.WithPassword(site, message);
     if (!withPassword)
         throw CommandFailed(kExitConnect, message);
     return *withPassword;
