@@ -81,10 +81,15 @@ void CliContext::ReadServerOptions(const CliArgs& parsed)
 
 void CliContext::Prepare(FtpConnection& connection)
 {
+    Prepare(connection, m_trust.get());
+}
+
+void CliContext::Prepare(FtpConnection& connection, sitekeep::tls::CertificateTrust* trust)
+{
     connection.SetTimeouts(m_timeout, m_timeout);
     connection.SetDeadline(m_deadline);
     connection.SetOwner(&m_settings);
-    connection.SetCertificateTrust(m_trust.get());
+    connection.SetCertificateTrust(trust);
 }
 
 bool CliContext::OutOfTime() const
@@ -92,15 +97,25 @@ bool CliContext::OutOfTime() const
     return m_maxTime && std::chrono::steady_clock::now() >= m_deadline;
 }
 
+std::string CliContext::OutOfTimeLine(const std::string& what) const
+{
+    return "sitekeep-cli: " + what + ": out of time: the command took longer than --max-time " +
+           std::to_string(m_maxTime ? m_maxTime->count() : 0) + " s\n";
+}
+
 int CliContext::Failed(const FtpConnection& connection, const std::string& what)
 {
+    return Failed(connection, what, m_err);
+}
+
+int CliContext::Failed(const FtpConnection& connection, const std::string& what, std::ostream& err) const
+{
     if (OutOfTime()) {
-        m_err << "sitekeep-cli: " << what << ": out of time: the command took longer than --max-time "
-              << m_maxTime->count() << " s\n";
+        err << OutOfTimeLine(what);
         return kExitConnect;
     }
-    m_err << "sitekeep-cli: " << CliOutput::TerminalText(what) << ": " << CliOutput::TerminalText(connection.m_status)
-          << "\n";
+    err << "sitekeep-cli: " << CliOutput::TerminalText(what) << ": " << CliOutput::TerminalText(connection.m_status)
+        << "\n";
     const bool network = !connection.m_connected || connection.m_status == FtpConnection::kNetworkError ||
                          connection.m_dataConnectionFailed;
     return network ? kExitConnect : kExitReply;
@@ -108,10 +123,16 @@ int CliContext::Failed(const FtpConnection& connection, const std::string& what)
 
 int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connection)
 {
-    Failed(connection, "cannot log on to " + site.name);
-    if (m_trust && m_trust->LastRefused())
-        m_err << "sitekeep-cli: to look at the certificate and trust it: sitekeep-cli trust "
-              << CliOutput::TerminalText(site.name) << "\n";
+    return LogOnFailed(site, connection, m_err, m_trust.get());
+}
+
+int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connection, std::ostream& err,
+                            const sitekeep::tls::CertificateTrust* trust) const
+{
+    Failed(connection, "cannot log on to " + site.name, err);
+    if (trust && trust->LastRefused())
+        err << "sitekeep-cli: to look at the certificate and trust it: sitekeep-cli trust "
+            << CliOutput::TerminalText(site.name) << "\n";
     return kExitConnect;
 }
 

@@ -211,7 +211,6 @@ void MainWindow::AddRecorderAndSettings()
 {
     m_recorder = new RecorderDialog(m_settings, m_connections->Store(), *m_layout->ConsolePane(), this);
     m_ftp.SetRecorder(&m_recorder->Commands());
-    m_recorder->Batch().SetCertificateTrust(m_trust.get());
     for (sitekeep::Daemon type : {sitekeep::Daemon::GlFtpd, sitekeep::Daemon::RaidenFtpd, sitekeep::Daemon::IoFtpd})
         m_pageTabs->AddPage(type, QStringLiteral("Command Recorder"), m_recorder, true);
     connect(m_connections, &ConnectionManager::sitesChanged, m_recorder, &RecorderDialog::FillSites);
