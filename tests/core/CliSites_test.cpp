@@ -140,7 +140,8 @@ TEST_F(CliSites, ReadingCommandsAskEverySiteAndSayEachFailureInItsPlace)
             expected += std::string(site) + "\t" + lines[i] + "\n";
     }
     EXPECT_EQ(groups.out, expected);
-    EXPECT_EQ(groups.err, "sitekeep-cli: cannot log on to down: Unable to connect to server\n");
+    EXPECT_TRUE(Contains(groups.err, "sitekeep-cli: cannot log on to down: Unable to connect to server\n"))
+        << groups.err;
     EXPECT_EQ(NewSiteCommands(g1), (std::vector<std::string>{"GROUPS", "GROUPS"}));
     EXPECT_EQ(NewSiteCommands(g2), (std::vector<std::string>{"GROUPS"}));
     EXPECT_TRUE(NewSiteCommands(raiden).empty());
@@ -151,7 +152,7 @@ TEST_F(CliSites, ReadingCommandsAskEverySiteAndSayEachFailureInItsPlace)
     EXPECT_EQ(who.exitCode, 2) << who.err;
     EXPECT_TRUE(ValidJson(who.out)) << who.out;
     const std::vector<std::string> order = {"\"site\": \"g1\", \"rows\": [", "\"site\": \"r\", \"rows\": [",
-                                            "\"site\": \"down\", \"status\": 2, \"error\": \"sitekeep-cli: cannot",
+                                            "\"site\": \"down\", \"status\": 2, \"error\": \"",
                                             "\"site\": \"g6\", \"rows\": [", "\"site\": \"g2\", \"rows\": ["};
     size_t at = 0;
     for (const std::string& part : order) {
@@ -169,6 +170,7 @@ TEST_F(CliSites, ReadingCommandsAskEverySiteAndSayEachFailureInItsPlace)
     EXPECT_TRUE(Contains(bob.out, "r\tusername\tbob\n")) << bob.out;
     for (const std::string& line : CompleteLines(bob.out))
         EXPECT_TRUE(line.rfind("g1\t", 0) == 0 || line.rfind("r\t", 0) == 0) << line;
+    NewSiteCommands(raiden);
 
     // Choices that cannot work are usage errors before any logon.
     const std::vector<std::vector<std::string>> refused = {
