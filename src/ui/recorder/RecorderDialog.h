@@ -46,11 +46,11 @@ public:
     // How long each site's connection waits to connect, and for a reply, before it gives up.
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds inactivity);
 
-signals:
-    void playFinished();
-
     // AdminPage.
     void ReapplySettings() override;
+
+signals:
+    void playFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
