@@ -3,6 +3,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliOutput.h"
 #include "cli/TerminalEcho.h"
+#include "commands/SitePasswords.h"
 #include "net/FtpConnection.h"
 #include "secrets/KeyringPlace.h"
 #include "secrets/PasswordMove.h"
@@ -19,9 +20,21 @@
 CliContext::CliContext(std::string configDirOption, std::istream& in, std::ostream& out, std::ostream& err)
     : m_configDirOption(std::move(configDirOption)), m_in(in), m_out(out), m_err(err)
 {
+    // Several sites at once: each password is had here, on the main thread, before the workers start.
+    sitekeep::SetSitePasswordSource([this](const SiteEntry& site) {
+        if (site.keyring.empty())
+            return sitekeep::PasswordAnswer{site.passw, {}};
+        NeedEventLoop();
+        const sitekeep::secrets::PasswordResolver resolver{sitekeep::secrets::Keyring(m_timeout)};
+        sitekeep::secrets::ResolvedPassword resolved = resolver.Resolve(site);
+        return sitekeep::PasswordAnswer{std::move(resolved.password), std::move(resolved.message)};
+    });
 }
 
-CliContext::~CliContext() = default;
+CliContext::~CliContext()
+{
+    sitekeep::SetSitePasswordSource({});
+}
 
 void CliContext::Open()
 {
@@ -136,10 +149,15 @@ void CliContext::ReadServerOptions(const CliArgs& parsed)
 
 void CliContext::Prepare(FtpConnection& connection)
 {
+    Prepare(connection, m_trust.get());
+}
+
+void CliContext::Prepare(FtpConnection& connection, sitekeep::tls::CertificateTrust* trust)
+{
     connection.SetTimeouts(m_timeout, m_timeout);
     connection.SetDeadline(m_deadline);
     connection.SetOwner(&m_settings);
-    connection.SetCertificateTrust(m_trust.get());
+    connection.SetCertificateTrust(trust);
 }
 
 bool CliContext::OutOfTime() const
@@ -147,15 +165,25 @@ bool CliContext::OutOfTime() const
     return m_maxTime && std::chrono::steady_clock::now() >= m_deadline;
 }
 
+std::string CliContext::OutOfTimeLine(const std::string& what) const
+{
+    return "sitekeep-cli: " + what + ": out of time: the command took longer than --max-time " +
+           std::to_string(m_maxTime ? m_maxTime->count() : 0) + " s\n";
+}
+
 int CliContext::Failed(const FtpConnection& connection, const std::string& what)
 {
+    return Failed(connection, what, m_err);
+}
+
+int CliContext::Failed(const FtpConnection& connection, const std::string& what, std::ostream& err) const
+{
     if (OutOfTime()) {
-        m_err << "sitekeep-cli: " << what << ": out of time: the command took longer than --max-time "
-              << m_maxTime->count() << " s\n";
+        err << OutOfTimeLine(what);
         return kExitConnect;
     }
-    m_err << "sitekeep-cli: " << CliOutput::TerminalText(what) << ": " << CliOutput::TerminalText(connection.m_status)
-          << "\n";
+    err << "sitekeep-cli: " << CliOutput::TerminalText(what) << ": " << CliOutput::TerminalText(connection.m_status)
+        << "\n";
     const bool network = !connection.m_connected || connection.m_status == FtpConnection::kNetworkError ||
                          connection.m_dataConnectionFailed;
     return network ? kExitConnect : kExitReply;
@@ -163,10 +191,16 @@ int CliContext::Failed(const FtpConnection& connection, const std::string& what)
 
 int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connection)
 {
-    Failed(connection, "cannot log on to " + site.name);
-    if (m_trust && m_trust->LastRefused())
-        m_err << "sitekeep-cli: to look at the certificate and trust it: sitekeep-cli trust "
-              << CliOutput::TerminalText(site.name) << "\n";
+    return LogOnFailed(site, connection, m_err, m_trust.get());
+}
+
+int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connection, std::ostream& err,
+                            const sitekeep::tls::CertificateTrust* trust) const
+{
+    Failed(connection, "cannot log on to " + site.name, err);
+    if (trust && trust->LastRefused())
+        err << "sitekeep-cli: to look at the certificate and trust it: sitekeep-cli trust "
+            << CliOutput::TerminalText(site.name) << "\n";
     return kExitConnect;
 }
 

@@ -59,8 +59,12 @@ public:
     void ReadServerOptions(const CliArgs& parsed);
     // Applies the time limits, the settings and the certificate trust to a connection.
     void Prepare(FtpConnection& connection);
+    // The same with another trust: a connection on a worker of its own has a trust of its own.
+    void Prepare(FtpConnection& connection, sitekeep::tls::CertificateTrust* trust);
     // True once the time that --max-time gives the command has run out.
     bool OutOfTime() const;
+    // "sitekeep-cli: what: out of time: the command took longer than --max-time N s" and a line feed.
+    std::string OutOfTimeLine(const std::string& what) const;
 
     // Says on standard error what failed and why ("sitekeep-cli: what: reason") and returns the exit
     // status: kExitConnect when the connection is gone, a data connection failed or the time ran
@@ -69,6 +73,13 @@ public:
     // The same for a logon that did not succeed, which always ends with kExitConnect; a refused
     // certificate is followed by how to trust it.
     int LogOnFailed(const SiteEntry& site, const FtpConnection& connection);
+    // Both said on err instead (the part of one site among several), with trust that site's.
+    int Failed(const FtpConnection& connection, const std::string& what, std::ostream& err) const;
+    int LogOnFailed(const SiteEntry& site, const FtpConnection& connection, std::ostream& err,
+                    const sitekeep::tls::CertificateTrust* trust) const;
+    // The time limits for connections that are prepared elsewhere (parallel play).
+    std::chrono::seconds Timeout() const { return m_timeout; }
+    std::chrono::steady_clock::time_point Deadline() const { return m_deadline; }
 
     // Secrets come from standard input, never from the command line, which every local user can
     // read (ps). ReadSecretLine reads one line, ReadSecretLines every line to the end, each without its

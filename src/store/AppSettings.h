@@ -89,6 +89,8 @@ struct AppSettings
     std::string ginfocommand;
     int32_t recorderWelcome{};
     int32_t recorderQuit{};
+    // How many sites the recorder plays on at once.
+    int32_t recorderParallel{};
     std::string titelbar;
     std::string InfoStr;
     int64_t lastmsgcheck{}; // seconds since 1970
