@@ -83,14 +83,14 @@ const std::vector<sitekeep::Daemon>& AnyDaemon()
 const CliArgs::Grammar Reading::kFormatOnly{{}, {"--format"}, {}};
 
 Reading::Reading(CliContext& ctx, const std::vector<std::string>& args, size_t count, const char* missing,
-                 const CliArgs::Grammar& grammar)
+                 const CliArgs::Grammar& grammar, bool more)
     : parsed(args, CliContext::ServerGrammar(grammar)), format(CliOutput::ParseFormat(parsed.Value("--format"))),
       session(ctx, false)
 {
     ctx.ReadServerOptions(parsed);
     if (parsed.Positional().size() < count)
         throw UsageError(missing);
-    if (parsed.Positional().size() > count)
+    if (!more && parsed.Positional().size() > count)
         throw UsageError("unexpected argument '" + parsed.Positional()[count] + "'");
 }
 

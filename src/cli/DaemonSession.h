@@ -52,13 +52,14 @@ const std::vector<sitekeep::Daemon>& WithUserPages();
 const std::vector<sitekeep::Daemon>& AnyDaemon();
 
 // What the reading commands share: their options (with those of every command that talks to a
-// server), exactly count positional arguments (SITE first), and the logon.
+// server), count positional arguments (SITE first), and the logon.
 struct Reading
 {
     static const CliArgs::Grammar kFormatOnly;
 
+    // more: the last positional argument may be repeated (count is then the least number).
     Reading(CliContext& ctx, const std::vector<std::string>& args, size_t count, const char* missing,
-            const CliArgs::Grammar& grammar = kFormatOnly);
+            const CliArgs::Grammar& grammar = kFormatOnly, bool more = false);
 
     const std::string& Argument(size_t index) const { return parsed.Positional()[index]; }
     // 0 when logged on to a site of one of daemons, else the exit status.

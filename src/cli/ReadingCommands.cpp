@@ -6,6 +6,7 @@
 #include "daemons/WhoRows.h"
 #include "daemons/glftpd/GLSiteData.h"
 #include "daemons/glftpd/GLUserData.h"
+#include "daemons/glftpd/UserDetailsFetch.h"
 #include "daemons/ioftpd/IOUserData.h"
 #include "daemons/raidenftpd/RaidenUserData.h"
 
@@ -15,6 +16,48 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// The columns of a table of glFTPD user records: every field of "user", then the ten masks.
+std::vector<std::string> GlftpdRecordColumns()
+{
+    std::vector<std::string> columns;
+    for (const GLUserField& field : GLUserFields())
+        columns.emplace_back(field.key);
+    for (int i = 0; i < 10; ++i)
+        columns.push_back("ip" + std::to_string(i));
+    return columns;
+}
+
+std::vector<std::string> GlftpdRecordRow(const GLUserRecord& record)
+{
+    std::vector<std::string> row;
+    for (const GLUserField& field : GLUserFields())
+        row.push_back(record.*field.member);
+    row.insert(row.end(), record.ip.begin(), record.ip.end());
+    return row;
+}
+
+// The records of names, queried pipelined where the site allows, as a table in the order of names.
+// A name without a record is said on standard error and leaves the exit status 1.
+int GlftpdRecords(CliContext& ctx, Reading& r, GLUserData& users, const std::vector<std::string>& names)
+{
+    DaemonSession& session = r.session;
+    std::vector<std::optional<GLUserRecord>> records(names.size());
+    const DetailsFetchResult result =
+        QueryUserRecords(session.channel, users, names, {}, [&](int index, int, const GLUserRecord& record) {
+            records[static_cast<size_t>(index)] = record;
+        });
+    if (result.connectionLost)
+        return session.Fail("user records: " + RunSummary(result));
+    Rows rows;
+    for (const std::optional<GLUserRecord>& record : records)
+        if (record)
+            rows.push_back(GlftpdRecordRow(*record));
+    CliOutput::Table(ctx.Out(), r.format, GlftpdRecordColumns(), rows);
+    for (const std::string& name : result.unanswered)
+        ctx.Err() << "sitekeep-cli: " << CliOutput::TerminalText(session.Site().name + ": no user " + name) << "\n";
+    return session.Close(result.unanswered.empty() ? kExitOk : kExitReply);
+}
+
 int GlftpdUsers(CliContext& ctx, Reading& r)
 {
     DaemonSession& session = r.session;
@@ -23,6 +66,13 @@ int GlftpdUsers(CliContext& ctx, Reading& r)
     if (!users.LoadUserTables(deleted ? GLUserData::Listings::DeletedOnly : GLUserData::Listings::ActiveOnly))
         return session.Fail("no users listing");
     const UserTable& table = deleted ? users.DeletedUsers() : users.ActiveUsers();
+    if (r.parsed.Flag("--details")) {
+        std::vector<std::string> names;
+        names.reserve(static_cast<size_t>(table.Count()));
+        for (const UserRow& row : table.Rows())
+            names.push_back(row.name);
+        return GlftpdRecords(ctx, r, users, names);
+    }
     Rows rows;
     rows.reserve(static_cast<size_t>(table.Count()));
     for (const UserRow& row : table.Rows())
@@ -79,9 +129,10 @@ std::optional<std::vector<OnlineUser>> Sessions(DaemonSession& session)
 
 int CmdUsers(CliContext& ctx, const std::vector<std::string>& args)
 {
-    Reading r(ctx, args, 1, "missing SITE", {{"--deleted"}, {"--format"}, {}});
-    // Only glFTPD keeps deleted users.
-    if (const int status = r.Open(r.parsed.Flag("--deleted") ? GlftpdOnly() : WithUserPages()))
+    Reading r(ctx, args, 1, "missing SITE", {{"--deleted", "--details"}, {"--format"}, {}});
+    // Only glFTPD keeps deleted users, and only its users listing has a record query for every user.
+    const bool glftpdOnly = r.parsed.Flag("--deleted") || r.parsed.Flag("--details");
+    if (const int status = r.Open(glftpdOnly ? GlftpdOnly() : WithUserPages()))
         return status;
     switch (r.session.Daemon()) {
     case Daemon::RaidenFtpd:
@@ -95,10 +146,16 @@ int CmdUsers(CliContext& ctx, const std::vector<std::string>& args)
 
 int CmdUser(CliContext& ctx, const std::vector<std::string>& args)
 {
-    Reading r(ctx, args, 2, "missing SITE or NAME");
-    if (const int status = r.Open(WithUserPages()))
+    Reading r(ctx, args, 2, "missing SITE or NAME", Reading::kFormatOnly, true);
+    const std::vector<std::string> names(r.parsed.Positional().begin() + 1, r.parsed.Positional().end());
+    // Several names: glFTPD's records as one table, the queries pipelined.
+    if (const int status = r.Open(names.size() > 1 ? GlftpdOnly() : WithUserPages()))
         return status;
     DaemonSession& session = r.session;
+    if (names.size() > 1) {
+        GLUserData users(session.channel, session.Settings().usercommand, session.Settings().userscommand);
+        return GlftpdRecords(ctx, r, users, names);
+    }
     const std::string& name = r.Argument(1);
     const std::string unknown = "no user " + name;
     switch (session.Daemon()) {

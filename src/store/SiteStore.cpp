@@ -71,6 +71,8 @@ std::string FormatSiteFile(const std::vector<SiteEntry>& sites, const std::strin
         line("passive", std::to_string(s.passive));
         line("defPath", s.defPath);
         line("security", sitekeep::SecurityName(s.security));
+        line("pipelined", std::to_string(s.pipelined));
+        line("pipelineWindow", std::to_string(s.pipelineWindow));
     }
     return out;
 }
@@ -124,6 +126,15 @@ std::vector<SiteEntry> ParseSiteFile(const std::string& bytes, const std::string
         value("security", security);
         // A name this program does not know is no reason to connect with less: it stays TLS.
         s.security = sitekeep::SecurityFromName(security).value_or(sitekeep::Security::ExplicitTls);
+        // Written after the others; a file from before them keeps the defaults (on, the default window).
+        number = "1";
+        value("pipelined", number);
+        s.pipelined = ToInt(number) != 0 ? 1 : 0;
+        number.clear();
+        value("pipelineWindow", number);
+        const int32_t window = ToInt(number);
+        s.pipelineWindow =
+            window >= 1 ? std::min(window, SiteEntry::kMaxPipelineWindow) : SiteEntry::kDefaultPipelineWindow;
         sites.push_back(std::move(s));
     }
     return sites;

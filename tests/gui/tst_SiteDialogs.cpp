@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -388,6 +389,32 @@ private slots:
         QCOMPARE(quick.result(), int(QDialog::Accepted));
         QCOMPARE(quick.ConnectEntry().passw, stored.passw);
         QCOMPARE(store.GetQuickSiteCount(), 1); // the same entry: no new history line
+    }
+
+    void pipelinedQueriesAreShownAndStored()
+    {
+        SiteStore store(m_path);
+        store.AddSite(HomeSite()); // on, window 8, as every site stored before the setting
+        SiteManagerDialog manager(store);
+        SelectRow(&manager, 0);
+        auto* pipelined = Child<QCheckBox>(&manager, "pipelinedCheckBox");
+        auto* window = Child<QSpinBox>(&manager, "pipelineWindowSpinBox");
+        QVERIFY(pipelined->isChecked());
+        QCOMPARE(window->value(), 8);
+        QVERIFY(window->isEnabled());
+        const QList<QLabel*> labels = manager.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == window; }));
+        window->setValue(32);
+        Click(&manager, "applyButton");
+        QCOMPARE(store.GetSiteByIndex(0).QueryWindow(), 32);
+        pipelined->setChecked(false);
+        QVERIFY(!window->isEnabled());
+        Click(&manager, "applyButton");
+        QCOMPARE(store.GetSiteByIndex(0).QueryWindow(), 1);
+        SiteManagerDialog again(store);
+        SelectRow(&again, 0);
+        QVERIFY(!Child<QCheckBox>(&again, "pipelinedCheckBox")->isChecked());
+        QCOMPARE(Child<QSpinBox>(&again, "pipelineWindowSpinBox")->value(), 32);
     }
 
     void securityIsShownStoredAndConnectedWith()
