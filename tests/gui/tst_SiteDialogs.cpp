@@ -200,12 +200,16 @@ private slots:
         auto* form = Child<QWidget>(&probe, "siteFields");
         QStringList inputs;
         for (QLineEdit* edit : form->findChildren<QLineEdit*>())
-            inputs << edit->objectName();
+            if (!qobject_cast<QSpinBox*>(edit->parentWidget())) // a spin box's own edit: the box below
+                inputs << edit->objectName();
+        for (QSpinBox* spin : form->findChildren<QSpinBox*>())
+            inputs << spin->objectName();
         for (QComboBox* combo : form->findChildren<QComboBox*>())
             inputs << combo->objectName();
         for (QCheckBox* check : form->findChildren<QCheckBox*>())
             inputs << check->objectName();
         QVERIFY(inputs.contains(QStringLiteral("securityCombo")));
+        QVERIFY(inputs.contains(QStringLiteral("pipelineWindowSpinBox")));
         for (const QString& input : inputs) {
             SiteManagerDialog dialog(store);
             dialog.show();
@@ -217,6 +221,8 @@ private slots:
                 combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
             else if (auto* check = qobject_cast<QCheckBox*>(widget))
                 check->toggle();
+            else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+                spin->setValue(spin->value() + 1);
             MessageBox::clearShown();
             MessageBox::setNextAnswer(QMessageBox::Cancel);
             dialog.reject();
