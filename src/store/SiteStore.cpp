@@ -72,6 +72,8 @@ std::string FormatSiteFile(const std::vector<SiteEntry>& sites, const std::strin
         line("defPath", s.defPath);
         line("security", sitekeep::SecurityName(s.security));
         line("keyring", s.keyring);
+        line("pipelined", std::to_string(s.pipelined));
+        line("pipelineWindow", std::to_string(s.pipelineWindow));
     }
     return out;
 }
@@ -126,6 +128,15 @@ std::vector<SiteEntry> ParseSiteFile(const std::string& bytes, const std::string
         // A name this program does not know is no reason to connect with less: it stays TLS.
         s.security = sitekeep::SecurityFromName(security).value_or(sitekeep::Security::ExplicitTls);
         value("keyring", s.keyring);
+        // Written after the others; a file from before them keeps the defaults (on, the default window).
+        number = "1";
+        value("pipelined", number);
+        s.pipelined = ToInt(number) != 0 ? 1 : 0;
+        number.clear();
+        value("pipelineWindow", number);
+        const int32_t window = ToInt(number);
+        s.pipelineWindow =
+            window >= 1 ? std::min(window, SiteEntry::kMaxPipelineWindow) : SiteEntry::kDefaultPipelineWindow;
         sites.push_back(std::move(s));
     }
     return sites;

@@ -21,6 +21,8 @@ public:
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
     int Port() const { return m_process ? m_process->Port() : 0; }
+    // The simulator's CPU time so far (user and system), in seconds; 0 when it is not running.
+    double CpuSeconds() const;
     // The commands received so far, one per line, as the simulator recorded them (passwords masked).
     std::vector<std::string> Recorded() const;
 

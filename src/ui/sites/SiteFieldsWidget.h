@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+class QSpinBox;
 
 // The fields of one site as the site manager, quick connect and the new-site window show them. A field
 // shows its stored bytes with the one decoding rule and gives back exactly those bytes while it is not
@@ -56,6 +57,7 @@ private:
 
     QLineEdit* AddEdit(const char* objectName, const QString& label, std::string SiteEntry::*member);
     void AddChecks();
+    void AddPipelining();
 
     QFormLayout* m_form;
     std::vector<TextField> m_fields;
@@ -63,5 +65,8 @@ private:
     QComboBox* m_securityCombo; // "None" or "Explicit TLS"
     QCheckBox* m_antiIdleCheckBox = nullptr;
     QCheckBox* m_passiveCheckBox = nullptr;
+    QCheckBox* m_pipelinedCheckBox;    // "Pipelined queries"
+    QSpinBox* m_pipelineWindowSpinBox; // how many at a time
+
     SiteEntry m_shown;
 };
