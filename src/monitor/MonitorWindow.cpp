@@ -21,6 +21,7 @@
 #include <QSocketNotifier>
 #include <QSplitter>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -81,6 +82,11 @@ MonitorWindow::MonitorWindow(std::string configDirectory, std::vector<std::strin
     if (m_queue.WakeDescriptor() >= 0) {
         m_notifier = new QSocketNotifier(m_queue.WakeDescriptor(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &MonitorWindow::ProcessReports);
+    } else {
+        // Without an eventfd the queue is looked at four times a second.
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, &MonitorWindow::ProcessReports);
+        poll->start(250);
     }
     connect(&m_settings, &MonitorSettings::Changed, this, &MonitorWindow::ApplySettings);
     ApplySettings();

@@ -107,9 +107,10 @@ void ReadAction(std::string_view action, OnlineSession& session)
             session.speed = words.back();
             words.pop_back();
         }
-        if (!words.empty() && Lower(words.back()) == "at")
-            words.pop_back();
     }
+    // "at" belongs to the speed, also where a narrow table cut the speed off after it.
+    if (!words.empty() && Lower(words.back()) == "at")
+        words.pop_back();
     for (const std::string& word : words)
         session.what += (session.what.empty() ? "" : " ") + word;
 }

@@ -48,6 +48,7 @@ TEST(ReadAction, EachDaemonsWordsForWhatASessionDoes)
     const Case cases[] = {
         {"UL: cool.tool.v2.0-team.r01 at 812.4 KB/s", Activity::Upload, "cool.tool.v2.0-team.r01", "812.4 KB/s"},
         {"DL: some_artist-great_", Activity::Download, "some_artist-great_", ""}, // glFTPD WHO, cut short
+        {"UL: Big.Upload.rar at", Activity::Upload, "Big.Upload.rar", ""},       // cut after the "at"
         {"IDLE for 0:05:12", Activity::Idle, "", ""},
         {"UL 812kb/s", Activity::Upload, "", "812kb/s"}, // RaidenFTPD
         {"idle 5m12s", Activity::Idle, "", ""},
@@ -248,8 +249,13 @@ TEST_F(WatcherTest, ADroppedSiteIsTriedAgainWithBackoffAndComesBack)
     ASSERT_TRUE(sim.Command("join yan"));
     const auto back = WaitFor([](const SiteReport& r) { return r.updated; }, 15s);
     ASSERT_TRUE(back);
-    // The table from before the drop is kept: only what changed meanwhile is an event.
-    EXPECT_EQ(back->events, (std::vector<OnlineEvent>{{OnlineEventKind::Connected, "yan", ""}}));
+    // The table from before the drop is kept: only what changed meanwhile is an event (besides the
+    // watcher's own logon, which is a new session).
+    std::vector<OnlineEvent> others;
+    for (const OnlineEvent& event : back->events)
+        if (event.user != "demo")
+            others.push_back(event);
+    EXPECT_EQ(others, (std::vector<OnlineEvent>{{OnlineEventKind::Connected, "yan", ""}}));
 }
 
 TEST_F(WatcherTest, UntrustedCertificateIsRefusedWithoutAQuestion)
