@@ -88,7 +88,7 @@ MonitorWindow::MonitorWindow(std::string configDirectory, std::vector<std::strin
         connect(poll, &QTimer::timeout, this, &MonitorWindow::ProcessReports);
         poll->start(250);
     }
-    connect(&m_settings, &MonitorSettings::Changed, this, &MonitorWindow::ApplySettings);
+    connect(&m_settings, &MonitorSettingsFile::Changed, this, &MonitorWindow::ApplySettings);
     ApplySettings();
     WatchSites(siteNames.empty() ? RememberedSites() : SitesByName(siteNames));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/MonitorSettings.h"
+#include "monitor/MonitorSettingsFile.h"
 #include "store/SiteStore.h"
 #include "watch/ReportQueue.h"
 #include "watch/SiteReport.h"
@@ -51,7 +51,7 @@ public:
     void ChooseSites();
     // Takes what the watchers reported (the queue's descriptor calls it on its own).
     void ProcessReports();
-    MonitorSettings& Settings() { return m_settings; }
+    MonitorSettingsFile& Settings() { return m_settings; }
     // The desktop notifications raised so far (they are shown only where a system tray exists).
     const QStringList& Notifications() const { return m_notifications; }
 
@@ -84,7 +84,7 @@ private:
     void ApplySettings();
 
     std::string m_configDirectory;
-    MonitorSettings m_settings;
+    MonitorSettingsFile m_settings;
     SiteStore m_store;
     sitekeep::ReportQueue m_queue; // before the watchers, which push into it until they end
     std::map<int, Watched> m_sites;

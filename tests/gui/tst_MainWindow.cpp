@@ -329,7 +329,7 @@ private slots:
         QProcess monitor;
         monitor.start(launched[0].program, launched[0].arguments);
         QVERIFY(monitor.waitForStarted(5000));
-        QVERIFY2(!monitor.waitForFinished(1500), qPrintable(monitor.readAllStandardError()));
+        QVERIFY2(!monitor.waitForFinished(1500), monitor.readAllStandardError().constData());
         monitor.terminate();
         if (!monitor.waitForFinished(5000))
             monitor.kill();

@@ -12,6 +12,7 @@
 #include "toolkit/SoundPlayer.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -19,6 +20,14 @@
 #include <functional>
 
 namespace {
+
+QStringList Texts(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
 
 // The watchers ask every second here; a step that needs a reconnection waits a few seconds more.
 constexpr int kWait = 15000;
@@ -85,11 +94,12 @@ private:
 
     // Stores a site for the simulator and returns its id.
     static int32_t StoreSite(const TempConfig& config, const std::string& name, const Simulator& sim,
-                             Security security = Security::None)
+                             sitekeep::Security security = sitekeep::Security::None, const std::string& ftpd = "glFTPD")
     {
         SiteStore store(config.Path());
         SiteEntry site = sitekeep::test::DemoSite(name, sim.Port());
         site.security = security;
+        site.ftpd = ftpd;
         if (!store.AddSite(site))
             return -1;
         return store.GetSiteByIndex(store.GetSiteCount() - 1).id;
@@ -109,13 +119,16 @@ private slots:
         QVERIFY2(beta.Start(), qPrintable(beta.Error()));
         TempConfig config;
         Configure(config);
-        QVERIFY(sitekeep::WatchedSites(config.Path())
-                    .Write({StoreSite(config, "alpha", alpha), StoreSite(config, "beta", beta)}));
+        QVERIFY(
+            sitekeep::WatchedSites(config.Path())
+                .Write(std::vector<int32_t>{StoreSite(config, "alpha", alpha),
+                                            StoreSite(config, "beta", beta, sitekeep::Security::None, "RaidenFTPD")}));
         MonitorWindow window(config.Path(), {});
         window.show();
         QCOMPARE(window.WatchedNames(), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
         // The operator's own session (demo) is hidden.
-        const QStringList start = {"alpha alice", "alpha bob", "alpha erin", "beta alice", "beta bob", "beta erin"};
+        const QStringList start =
+            Texts({"alpha alice", "alpha bob", "alpha erin", "beta alice", "beta bob", "beta erin"});
         QTRY_COMPARE_WITH_TIMEOUT(Rows(window), start, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(SiteLine(window, QStringLiteral("beta")).mid(1, 2),
                                   (QStringList{QStringLiteral("connected"), QStringLiteral("3")}), kWait);
@@ -129,11 +142,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Events(window).size() >= 5, kWait);
         QStringList events = Events(window);
         events.sort();
-        QCOMPARE(events, (QStringList{"alpha zed connected", "alpha zed started uploading: Big.Upload.rar",
-                                      "beta bob disconnected", "beta yan connected", "beta yan started downloading"}));
+        QCOMPARE(events, Texts({"alpha zed connected", "alpha zed started uploading: Big.Upload.rar",
+                                "beta bob disconnected", "beta yan connected", "beta yan started downloading"}));
         QTRY_COMPARE_WITH_TIMEOUT(
             Rows(window),
-            (QStringList{"alpha alice", "alpha bob", "alpha erin", "alpha zed", "beta alice", "beta erin", "beta yan"}),
+            Texts({"alpha alice", "alpha bob", "alpha erin", "alpha zed", "beta alice", "beta erin", "beta yan"}),
             kWait);
         QStringList played = SoundPlayer::played();
         played.removeDuplicates();
@@ -160,7 +173,7 @@ private slots:
         TempConfig config;
         Configure(config);
         QVERIFY(sitekeep::WatchedSites(config.Path())
-                    .Write({StoreSite(config, "alpha", alpha), StoreSite(config, "beta", beta)}));
+                    .Write(std::vector<int32_t>{StoreSite(config, "alpha", alpha), StoreSite(config, "beta", beta)}));
         MonitorWindow window(config.Path(), {});
         QTRY_COMPARE_WITH_TIMEOUT(Rows(window).size(), 6, kWait);
 
@@ -171,7 +184,7 @@ private slots:
         QVERIFY2(SiteLine(window, QStringLiteral("alpha")).value(4).startsWith(QStringLiteral("connection lost")),
                  qPrintable(SiteLine(window, QStringLiteral("alpha")).join(QLatin1Char('|'))));
         // beta goes on: its rows stay and it still takes changes.
-        QCOMPARE(Rows(window), (QStringList{"beta alice", "beta bob", "beta erin"}));
+        QCOMPARE(Rows(window), Texts({"beta alice", "beta bob", "beta erin"}));
         QVERIFY(beta.Command(QStringLiteral("join yan")));
         QTRY_VERIFY_WITH_TIMEOUT(Rows(window).contains(QStringLiteral("beta yan")), kWait);
         QCOMPARE(SiteLine(window, QStringLiteral("beta")).value(1), QStringLiteral("connected"));
@@ -189,8 +202,8 @@ private slots:
         QVERIFY2(secure.Start(), qPrintable(secure.Error()));
         TempConfig config;
         Configure(config);
-        const int32_t id = StoreSite(config, "secure", secure, Security::ExplicitTls);
-        QVERIFY(sitekeep::WatchedSites(config.Path()).Write({id}));
+        const int32_t id = StoreSite(config, "secure", secure, sitekeep::Security::ExplicitTls);
+        QVERIFY(sitekeep::WatchedSites(config.Path()).Write(std::vector<int32_t>{id}));
         MonitorWindow window(config.Path(), {});
         QTRY_COMPARE_WITH_TIMEOUT(SiteLine(window, QStringLiteral("secure")).value(4),
                                   QStringLiteral("certificate not trusted \u2014 trust it in Sitekeep"), kWait);
@@ -278,7 +291,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(UnlabelledControls(&window), QStringList{});
-        QCOMPARE(CutCaptions(&window), QStringList{});
+        QVERIFY2(CutCaptions(&window).isEmpty(), qPrintable(CutCaptions(&window).join(QLatin1Char(','))));
         QVERIFY(Child<QLabel>(&window, "hintLabel")->text().contains(QStringLiteral("Sites...")));
     }
 };

@@ -1,9 +1,9 @@
-#include "monitor/MonitorSettings.h"
+#include "monitor/MonitorSettingsFile.h"
 
 #include <QFileInfo>
 #include <algorithm>
 
-MonitorSettings::MonitorSettings(const std::string& configDirectory, QObject* parent) : QObject(parent)
+MonitorSettingsFile::MonitorSettingsFile(const std::string& configDirectory, QObject* parent) : QObject(parent)
 {
     m_settings.programDirectory = configDirectory;
     m_settings.LoadSettings();
@@ -12,7 +12,7 @@ MonitorSettings::MonitorSettings(const std::string& configDirectory, QObject* pa
     // changes is read once.
     m_settle.setSingleShot(true);
     m_settle.setInterval(150);
-    connect(&m_settle, &QTimer::timeout, this, &MonitorSettings::Reload);
+    connect(&m_settle, &QTimer::timeout, this, &MonitorSettingsFile::Reload);
     const QString path = QString::fromStdString(m_settings.SettingsPath());
     m_watcher.addPath(QString::fromStdString(configDirectory));
     Follow(path);
@@ -23,13 +23,13 @@ MonitorSettings::MonitorSettings(const std::string& configDirectory, QObject* pa
     });
 }
 
-void MonitorSettings::Follow(const QString& path)
+void MonitorSettingsFile::Follow(const QString& path)
 {
     if (QFileInfo::exists(path) && !m_watcher.files().contains(path))
         m_watcher.addPath(path);
 }
 
-void MonitorSettings::Reload()
+void MonitorSettingsFile::Reload()
 {
     AppSettings fresh;
     fresh.programDirectory = m_settings.programDirectory;
@@ -42,7 +42,7 @@ void MonitorSettings::Reload()
     emit Changed();
 }
 
-sitekeep::WatchSettings MonitorSettings::Watch() const
+sitekeep::WatchSettings MonitorSettingsFile::Watch() const
 {
     sitekeep::WatchSettings watch;
     watch.updateSeconds = std::max(1, m_settings.updatetime);
@@ -52,7 +52,7 @@ sitekeep::WatchSettings MonitorSettings::Watch() const
     return watch;
 }
 
-int MonitorSettings::Opacity() const
+int MonitorSettingsFile::Opacity() const
 {
     return std::clamp(m_settings.opacity, 10, 100);
 }

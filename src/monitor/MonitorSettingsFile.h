@@ -11,12 +11,12 @@
 // The settings the monitor reads (the "[ Online Monitor ]" keys, the who commands and the anti-idle
 // command) from the main program's settings file, read again whenever that file changes, so the
 // Monitor page's changes apply without a restart. The monitor never writes the file.
-class MonitorSettings : public QObject
+class MonitorSettingsFile : public QObject
 {
     Q_OBJECT
 public:
     // configDirectory ends with "/".
-    explicit MonitorSettings(const std::string& configDirectory, QObject* parent = nullptr);
+    explicit MonitorSettingsFile(const std::string& configDirectory, QObject* parent = nullptr);
 
     const AppSettings& Current() const { return m_settings; }
     // What the watchers need of the settings.
