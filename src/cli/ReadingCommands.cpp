@@ -3,12 +3,11 @@
 #include "cli/CliCommands.h"
 #include "cli/CliContext.h"
 #include "cli/DaemonSession.h"
-#include "daemons/WhoRows.h"
-#include "daemons/glftpd/GLSiteData.h"
 #include "daemons/glftpd/GLUserData.h"
 #include "daemons/glftpd/UserDetailsFetch.h"
 #include "daemons/ioftpd/IOUserData.h"
 #include "daemons/raidenftpd/RaidenUserData.h"
+#include "watch/SessionReading.h"
 
 using namespace sitekeep;
 
@@ -104,22 +103,8 @@ ReadingResult IoftpdUsers(DaemonSession& session)
 
 std::optional<std::vector<OnlineUser>> Sessions(DaemonSession& session)
 {
-    switch (session.Daemon()) {
-    case Daemon::GlFtpd:
-        return GLSiteData(session.channel, session.Settings().swhocommand, session.Settings().userscommand).Online();
-    case Daemon::RaidenFtpd: {
-        // RaidenFTPD's table names the users only.
-        const auto names = RaidenUserData(session.channel).QueryOnlineUsers();
-        if (!names)
-            return std::nullopt;
-        std::vector<OnlineUser> users;
-        for (const std::string& name : *names)
-            users.push_back({std::string(), name});
-        return users;
-    }
-    default:
-        return QueryWhoRows(session.channel);
-    }
+    // The glFTPD who table is not asked for: the command prints session numbers and users only.
+    return QueryOnline(session.channel, session.Daemon(), {session.Settings().swhocommand, {}});
 }
 
 ReadingResult UsersQuery(Reading& r, DaemonSession& session)

@@ -206,7 +206,9 @@ QString ConnectionManager::LaunchOnlineMonitor()
         return QStringLiteral("Online Monitor not started: %1 does not exist").arg(path);
     if (!monitor.isFile() || !monitor.isExecutable())
         return QStringLiteral("Online Monitor not started: %1 is not an executable file").arg(path);
-    if (!ProgramLauncher::start(path, {}))
+    // The monitor watches the sites and follows the settings of the configuration this window uses.
+    const QStringList arguments = {QStringLiteral("--config-dir"), QString::fromStdString(m_store.Directory())};
+    if (!ProgramLauncher::start(path, arguments))
         return QStringLiteral("Online Monitor not started: %1 could not be started").arg(path);
     return {};
 }

@@ -53,8 +53,9 @@ public:
     void ConnectionLost();
     // Only when connected; false when not connected or a fetch failed.
     bool RefreshLists(bool users, bool groups, bool credits);
-    // Starts sitekeep-monitor from beside the running program. When it cannot be started, the line
-    // that says so with the path it tried; empty when started.
+    // Starts sitekeep-monitor from beside the running program, on this window's configuration
+    // directory. When it cannot be started, the line that says so with the path it tried; empty when
+    // started.
     QString LaunchOnlineMonitor();
     static QString MonitorPath();
 
