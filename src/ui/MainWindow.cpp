@@ -150,8 +150,6 @@ bool MainWindow::Initialise()
     if (!CheckStartPassword())
         return false;
     RestorePlacement();
-    // The checks run in the background; what they find shows once the window is up.
-    m_updates->StartAutomaticChecks(std::time(nullptr));
     m_ticker->UpdateInfo();
     m_ticker->Start();
     m_initialised = true;
@@ -183,8 +181,25 @@ void MainWindow::CreateBrowser()
     connect(this, &MainWindow::settingsChanged, m_browser, &RemoteBrowser::ApplyLook);
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_initialised && !m_backgroundStarted)
+        QTimer::singleShot(0, this, &MainWindow::StartBackgroundWork);
+    return QMainWindow::event(event);
+}
+
+void MainWindow::StartBackgroundWork()
+{
+    if (m_backgroundStarted)
+        return;
+    m_backgroundStarted = true;
+    // The checks run in the background; what they find shows in the window.
+    m_updates->StartAutomaticChecks(std::time(nullptr));
+}
+
 void MainWindow::AfterShown()
 {
+    QTimer::singleShot(1000, this, &MainWindow::StartBackgroundWork);
     if (m_settings.startwithsm == 1)
         OpenSiteManager();
 }
