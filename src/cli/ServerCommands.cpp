@@ -71,7 +71,7 @@ int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
         throw UsageError("missing SITE");
     const std::vector<std::string> commands = ReadCommands(ctx, {rest.begin() + 1, rest.end()});
     ctx.Open();
-    SiteEntry site = ctx.FindSite(rest.front());
+    SiteEntry site = ctx.WithPassword(ctx.FindSite(rest.front()));
 
     FtpControl ftp;
     StreamPane pane(ctx.Out(), ctx.Err());
@@ -102,7 +102,7 @@ int CmdLs(CliContext& ctx, const std::vector<std::string>& args)
     if (rest.size() == 2 && rest[1].find_first_of("\r\n") != std::string::npos)
         throw UsageError("PATH must not contain a line break");
     ctx.Open();
-    SiteEntry site = ctx.FindSite(rest[0]);
+    SiteEntry site = ctx.WithPassword(ctx.FindSite(rest[0]));
 
     FtpControl ftp;
     StreamPane pane(ctx.Err(), ctx.Err()); // standard output carries the listing only
@@ -144,7 +144,7 @@ int CmdGet(CliContext& ctx, const std::vector<std::string>& args)
     if (localDir.back() != '/')
         localDir += '/';
     ctx.Open();
-    SiteEntry site = ctx.FindSite(rest[0]);
+    SiteEntry site = ctx.WithPassword(ctx.FindSite(rest[0]));
 
     FtpControl ftp;
     StreamPane pane(ctx.Err(), ctx.Err());
