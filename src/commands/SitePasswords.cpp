@@ -26,8 +26,15 @@ std::vector<PasswordFailure> ResolveSitePasswords(std::vector<SiteEntry>& sites)
         source = g_source;
     }
     std::vector<PasswordFailure> failures;
-    if (!source)
-        return failures; // the stored password is in each entry already
+    if (!source) {
+        // The stored password is in each entry already, except where the keyring keeps it: with nothing
+        // to read the keyring, such a site fails rather than logging on with the file's empty password.
+        for (size_t i = 0; i < sites.size(); ++i)
+            if (!sites[i].keyring.empty())
+                failures.push_back(
+                    {i, sites[i].name, "its password is in the desktop keyring, which is not read here"});
+        return failures;
+    }
     for (size_t i = 0; i < sites.size(); ++i) {
         PasswordAnswer answer = source(sites[i]);
         if (answer.password) {

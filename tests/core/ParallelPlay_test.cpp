@@ -249,6 +249,13 @@ TEST(SitePasswords, EachPasswordIsResolvedBeforeAndASiteWithoutOneIsLeftOut)
     // By default the stored password is used.
     EXPECT_TRUE(sitekeep::ResolveSitePasswords(sites).empty());
     EXPECT_EQ(sites[1].passw, "stored-b");
+    // But not the empty one of a site whose password the keyring keeps, when nothing reads the keyring.
+    std::vector<SiteEntry> inKeyring = {sites[0]};
+    inKeyring[0].passw.clear();
+    inKeyring[0].keyring = "key Sitekeep: a (u@127.0.0.1:21)";
+    const auto unread = sitekeep::ResolveSitePasswords(inKeyring);
+    ASSERT_EQ(unread.size(), 1u);
+    EXPECT_EQ(unread[0].site, "a");
 
     sitekeep::SetSitePasswordSource([](const SiteEntry& site) -> sitekeep::PasswordAnswer {
         if (site.name == "b")
