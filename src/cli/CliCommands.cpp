@@ -24,10 +24,14 @@ const std::vector<CliCommand>& CliCommands()
         {"add-site",
          "sitekeep-cli [--config-dir DIR] add-site --name N --host H --port P --user U --daemon D\n"
          "             [--passive] [--anti-idle] [--path REMOTE] [--tls]\n"
+         "             [--pipeline-window W] [--one-at-a-time]\n"
          "  Reads the password from the first line of standard input (on a terminal it is asked for and\n"
          "  not echoed), adds the site and prints its id.\n"
          "  D is one of " +
-             DaemonNameList() + ". With --tls the site is reached by explicit FTP over TLS.\n",
+             DaemonNameList() +
+             ". With --tls the site is reached by explicit FTP over TLS.\n"
+             "  \"Pipelined queries\" is on: up to W read-only queries (2 to 64, default 8) go before their\n"
+             "  replies are read; --one-at-a-time sends every query after the reply to the one before.\n",
          CmdAddSite},
         {"get",
          "sitekeep-cli [--config-dir DIR] get [--timeout S] [--max-time S] SITE REMOTE LOCALDIR\n"
@@ -104,18 +108,23 @@ const std::vector<CliCommand>& CliCommands()
          CmdTrust},
         {"user",
          "sitekeep-cli [--config-dir DIR] user [--timeout S] [--max-time S] [--format tsv|json]\n" SITES_SYNOPSIS
-         "             SITE NAME\n"
+         "             SITE NAME...\n"
          "  The user's record: one \"key TAB value\" line per field, or one JSON object. glFTPD: ip0 to\n"
          "  ip9 for the masks (in JSON \"ip\", an array of ten texts); RaidenFTPD: the fourteen fields\n"
          "  of its record and the user's masks as allowed_ips and denied_ips; ioFTPD: login to week_down\n"
-         "  and ip1 to ip8. The password never appears.\n" SEVERAL_SITES,
+         "  and ip1 to ip8. The password never appears. Several NAMEs (glFTPD): one row per user with\n"
+         "  every field and ip0 to ip9 as columns; a name without a record is said on standard error\n"
+         "  (exit status 1). The queries go pipelined when the site's \"Pipelined queries\" is on.\n" SEVERAL_SITES,
          CmdUser},
         {"users",
          "sitekeep-cli [--config-dir DIR] users [--timeout S] [--max-time S] [--format tsv|json]\n" SITES_SYNOPSIS
-         "             [--deleted] SITE\n"
+         "             [--deleted] [--details] SITE\n"
          "  Every user: on glFTPD name, group, uploaded and downloaded megabytes and credits\n"
          "  (gigabytes), of the active or (--deleted) the deleted users; on RaidenFTPD name and\n"
-         "  memberships (its groups joined by \",\"); on ioFTPD name, group, week_up and week_down.\n" SEVERAL_SITES,
+         "  memberships (its groups joined by \",\"); on ioFTPD name, group, week_up and week_down.\n"
+         "  --details (glFTPD): every listed user's whole record instead, one row per user with the\n"
+         "  columns of user (its fields, then ip0 to ip9); the queries go pipelined when the site's\n"
+         "  \"Pipelined queries\" is on.\n" SEVERAL_SITES,
          CmdUsers},
         {"who",
          "sitekeep-cli [--config-dir DIR] who [--timeout S] [--max-time S] [--format tsv|json]\n" SITES_SYNOPSIS

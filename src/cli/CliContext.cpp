@@ -3,20 +3,38 @@
 #include "cli/CliArgs.h"
 #include "cli/CliOutput.h"
 #include "cli/TerminalEcho.h"
+#include "commands/SitePasswords.h"
 #include "net/FtpConnection.h"
+#include "secrets/KeyringPlace.h"
+#include "secrets/PasswordMove.h"
+#include "secrets/PasswordResolver.h"
 #include "store/ConfigPaths.h"
 #include "tls/CertificateTrust.h"
 
+#include <QCoreApplication>
 #include <charconv>
+#include <clocale>
 #include <iostream>
 #include <unistd.h>
 
 CliContext::CliContext(std::string configDirOption, std::istream& in, std::ostream& out, std::ostream& err)
     : m_configDirOption(std::move(configDirOption)), m_in(in), m_out(out), m_err(err)
 {
+    // Several sites at once: each password is had here, on the main thread, before the workers start.
+    sitekeep::SetSitePasswordSource([this](const SiteEntry& site) {
+        if (site.keyring.empty())
+            return sitekeep::PasswordAnswer{site.passw, {}};
+        NeedEventLoop();
+        const sitekeep::secrets::PasswordResolver resolver{sitekeep::secrets::Keyring(m_timeout)};
+        sitekeep::secrets::ResolvedPassword resolved = resolver.Resolve(site);
+        return sitekeep::PasswordAnswer{std::move(resolved.password), std::move(resolved.message)};
+    });
 }
 
-CliContext::~CliContext() = default;
+CliContext::~CliContext()
+{
+    sitekeep::SetSitePasswordSource({});
+}
 
 void CliContext::Open()
 {
@@ -60,6 +78,56 @@ SiteEntry CliContext::FindSite(const std::string& nameOrId) const
     if (!found)
         throw UsageError("no stored site named '" + nameOrId + "'");
     return *found;
+}
+
+void CliContext::NeedEventLoop()
+{
+    if (m_app || QCoreApplication::instance())
+        return;
+    static char name[] = "sitekeep-cli";
+    m_appArgv[0] = name;
+    // The application object sets the C library's locale from the environment; the CLI's output keeps
+    // the one it had.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    m_app = std::make_unique<QCoreApplication>(m_appArgc, m_appArgv);
+    std::setlocale(LC_ALL, locale.c_str());
+}
+
+SiteEntry CliContext::WithPassword(const SiteEntry& site)
+{
+    if (site.keyring.empty())
+        return site;
+    NeedEventLoop();
+    std::string message;
+    // --timeout bounds this wait too, the keyring's unlock prompt included.
+    const sitekeep::secrets::PasswordResolver resolver{sitekeep::secrets::Keyring(m_timeout)};
+    std::optional<SiteEntry> withPassword = resolver.WithPassword(site, message);
+    if (!withPassword)
+        throw CommandFailed(kExitConnect, message);
+    return *withPassword;
+}
+
+std::string CliContext::StoreInKeyring(const SiteEntry& site, const std::string& password)
+{
+    NeedEventLoop();
+    const auto place = sitekeep::secrets::KeyringPlace::ForSite(site);
+    const sitekeep::secrets::KeyringResult written = sitekeep::secrets::Keyring().Write(place, password);
+    if (!written.Ok())
+        throw CommandFailed(kExitConnect, "the password of site \"" + site.name +
+                                              "\" was not stored: the settings keep site passwords in the desktop "
+                                              "keyring, and " +
+                                              sitekeep::secrets::DescribeKeyringStatus(written) +
+                                              "; add the site from your desktop session, or turn off \"Keep site "
+                                              "passwords in the desktop keyring\"");
+    return place.Text();
+}
+
+void CliContext::ForgetKeyringEntry(const SiteEntry& site)
+{
+    if (site.keyring.empty())
+        return;
+    NeedEventLoop();
+    sitekeep::secrets::PasswordMove(*m_store, sitekeep::secrets::Keyring()).ForgetRemoved(site);
 }
 
 CliArgs::Grammar CliContext::ServerGrammar(CliArgs::Grammar grammar)

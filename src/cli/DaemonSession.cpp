@@ -28,7 +28,9 @@ int DaemonSession::Open(const std::string& siteName, const std::vector<sitekeep:
     if (std::find(daemons.begin(), daemons.end(), Daemon()) == daemons.end())
         throw UsageError("'" + m_site.name + "' is a " + (m_site.ftpd.empty() ? "site" : m_site.ftpd + " site") +
                          ": this command needs " + SiteSelection::Needed(daemons));
-    return Open(m_site);
+    // One site, on the main thread: its password may come from the keyring here. Several sites have
+    // theirs resolved before their workers start.
+    return Open(m_ctx.WithPassword(m_site));
 }
 
 int DaemonSession::Open(const SiteEntry& site)

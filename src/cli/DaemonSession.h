@@ -78,6 +78,10 @@ struct ReadingResult
     std::vector<std::vector<std::string>> rows;
     CliOutput::Fields fields;
     CliOutput::Lists lists;
+    // With a result: lines for standard error (names that had no record), and the exit status they
+    // leave once the result is printed.
+    std::vector<std::string> warnings;
+    int warningStatus = 0;
 };
 
 // What the reading commands share: their options (with those of every command that talks to a
@@ -87,12 +91,15 @@ struct Reading
 {
     static const CliArgs::Grammar kFormatOnly;
 
-    // count is the number of positional arguments with SITE.
+    // count is the number of positional arguments with SITE; more: the last may be repeated (count is
+    // then the least number).
     Reading(CliContext& ctx, const std::vector<std::string>& args, size_t count, const char* missing,
-            const CliArgs::Grammar& grammar = kFormatOnly);
+            const CliArgs::Grammar& grammar = kFormatOnly, bool more = false);
 
     // The argument at index after SITE.
     const std::string& Argument(size_t index) const { return parsed.Positional()[index + (several ? 0 : 1)]; }
+    // Every argument after SITE.
+    std::vector<std::string> Arguments() const;
 
     using Query = ReadingResult (*)(Reading& r, DaemonSession& session);
     // Logs on to the site, or to each chosen site (up to --parallel at once), runs the query there

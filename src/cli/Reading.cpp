@@ -64,7 +64,7 @@ ReadingResult ReadingResult::Failure(int status)
 const CliArgs::Grammar Reading::kFormatOnly{{}, {"--format"}, {}};
 
 Reading::Reading(CliContext& context, const std::vector<std::string>& args, size_t count, const char* missing,
-                 const CliArgs::Grammar& grammar)
+                 const CliArgs::Grammar& grammar, bool more)
     : ctx(context), parsed(args, SiteSelection::Grammar(CliContext::ServerGrammar(grammar))),
       format(CliOutput::ParseFormat(parsed.Value("--format"))), several(SiteSelection::Given(parsed))
 {
@@ -73,8 +73,14 @@ Reading::Reading(CliContext& context, const std::vector<std::string>& args, size
     const size_t expected = several ? count - 1 : count;
     if (parsed.Positional().size() < expected)
         throw UsageError(several && std::string(missing) == "missing SITE" ? "missing --site" : missing);
-    if (parsed.Positional().size() > expected)
+    if (!more && parsed.Positional().size() > expected)
         throw UsageError("unexpected argument '" + parsed.Positional()[expected] + "'");
+}
+
+std::vector<std::string> Reading::Arguments() const
+{
+    const std::vector<std::string>& all = parsed.Positional();
+    return {all.begin() + (several ? 0 : 1), all.end()};
 }
 
 int Reading::Run(const std::vector<sitekeep::Daemon>& daemons, Query query)
@@ -95,7 +101,10 @@ int Reading::RunOne(const std::vector<sitekeep::Daemon>& daemons, Query query)
         CliOutput::Record(ctx.Out(), format, result.fields, result.lists);
     else
         CliOutput::Table(ctx.Out(), format, result.columns, result.rows);
-    return kExitOk;
+    ctx.Out().flush();
+    for (const std::string& line : result.warnings)
+        ctx.Err() << "sitekeep-cli: " << CliOutput::TerminalText(line) << "\n";
+    return result.warningStatus;
 }
 
 int Reading::RunSeveral(const std::vector<sitekeep::Daemon>& daemons, Query query)
@@ -127,6 +136,8 @@ int Reading::RunSeveral(const std::vector<sitekeep::Daemon>& daemons, Query quer
         part.result = query(*this, session);
         if (part.result.status == kExitOk)
             session.Close(kExitOk);
+        for (const std::string& line : part.result.warnings)
+            part.err << "sitekeep-cli: " << CliOutput::TerminalText(line) << "\n";
     });
     workers.Wait();
 
@@ -136,7 +147,7 @@ int Reading::RunSeveral(const std::vector<sitekeep::Daemon>& daemons, Query quer
     std::vector<std::string> headerShown;
     std::string json;
     for (SitePart& part : parts) {
-        status = std::max(status, part.result.status);
+        status = std::max({status, part.result.status, part.result.warningStatus});
         const std::string failure = part.err.str();
         ctx.Err() << failure;
         ctx.Err().flush();

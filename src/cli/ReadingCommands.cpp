@@ -3,17 +3,60 @@
 #include "cli/CliCommands.h"
 #include "cli/CliContext.h"
 #include "cli/DaemonSession.h"
-#include "daemons/WhoRows.h"
-#include "daemons/glftpd/GLSiteData.h"
 #include "daemons/glftpd/GLUserData.h"
+#include "daemons/glftpd/UserDetailsFetch.h"
 #include "daemons/ioftpd/IOUserData.h"
 #include "daemons/raidenftpd/RaidenUserData.h"
+#include "watch/SessionReading.h"
 
 using namespace sitekeep;
 
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
+
+// The columns of a table of glFTPD user records: every field of "user", then the ten masks.
+std::vector<std::string> GlftpdRecordColumns()
+{
+    std::vector<std::string> columns;
+    for (const GLUserField& field : GLUserFields())
+        columns.emplace_back(field.key);
+    for (int i = 0; i < 10; ++i)
+        columns.push_back("ip" + std::to_string(i));
+    return columns;
+}
+
+std::vector<std::string> GlftpdRecordRow(const GLUserRecord& record)
+{
+    std::vector<std::string> row;
+    for (const GLUserField& field : GLUserFields())
+        row.push_back(record.*field.member);
+    row.insert(row.end(), record.ip.begin(), record.ip.end());
+    return row;
+}
+
+// The records of names, queried pipelined where the site allows, as a table in the order of names.
+// A name without a record is said on standard error and leaves the exit status 1.
+ReadingResult GlftpdRecords(DaemonSession& session, GLUserData& users, const std::vector<std::string>& names)
+{
+    std::vector<std::optional<GLUserRecord>> records(names.size());
+    const DetailsFetchResult result =
+        QueryUserRecords(session.channel, users, names, {}, [&](int index, int, const GLUserRecord& record) {
+            records[static_cast<size_t>(index)] = record;
+        });
+    if (result.connectionLost)
+        return ReadingResult::Failure(session.Fail("user records: " + RunSummary(result)));
+    Rows rows;
+    for (const std::optional<GLUserRecord>& record : records)
+        if (record)
+            rows.push_back(GlftpdRecordRow(*record));
+    ReadingResult table = ReadingResult::Table(GlftpdRecordColumns(), std::move(rows));
+    for (const std::string& name : result.unanswered)
+        table.warnings.push_back(session.Site().name + ": no user " + name);
+    if (!result.unanswered.empty())
+        table.warningStatus = kExitReply;
+    return table;
+}
 
 ReadingResult GlftpdUsers(Reading& r, DaemonSession& session)
 {
@@ -22,6 +65,13 @@ ReadingResult GlftpdUsers(Reading& r, DaemonSession& session)
     if (!users.LoadUserTables(deleted ? GLUserData::Listings::DeletedOnly : GLUserData::Listings::ActiveOnly))
         return ReadingResult::Failure(session.Fail("no users listing"));
     const UserTable& table = deleted ? users.DeletedUsers() : users.ActiveUsers();
+    if (r.parsed.Flag("--details")) {
+        std::vector<std::string> names;
+        names.reserve(static_cast<size_t>(table.Count()));
+        for (const UserRow& row : table.Rows())
+            names.push_back(row.name);
+        return GlftpdRecords(session, users, names);
+    }
     Rows rows;
     rows.reserve(static_cast<size_t>(table.Count()));
     for (const UserRow& row : table.Rows())
@@ -53,22 +103,8 @@ ReadingResult IoftpdUsers(DaemonSession& session)
 
 std::optional<std::vector<OnlineUser>> Sessions(DaemonSession& session)
 {
-    switch (session.Daemon()) {
-    case Daemon::GlFtpd:
-        return GLSiteData(session.channel, session.Settings().swhocommand, session.Settings().userscommand).Online();
-    case Daemon::RaidenFtpd: {
-        // RaidenFTPD's table names the users only.
-        const auto names = RaidenUserData(session.channel).QueryOnlineUsers();
-        if (!names)
-            return std::nullopt;
-        std::vector<OnlineUser> users;
-        for (const std::string& name : *names)
-            users.push_back({std::string(), name});
-        return users;
-    }
-    default:
-        return QueryWhoRows(session.channel);
-    }
+    // The glFTPD who table is not asked for: the command prints session numbers and users only.
+    return QueryOnline(session.channel, session.Daemon(), {session.Settings().swhocommand, {}});
 }
 
 ReadingResult UsersQuery(Reading& r, DaemonSession& session)
@@ -85,6 +121,12 @@ ReadingResult UsersQuery(Reading& r, DaemonSession& session)
 
 ReadingResult UserQuery(Reading& r, DaemonSession& session)
 {
+    const std::vector<std::string> names = r.Arguments();
+    // Several names: glFTPD's records as one table, the queries pipelined.
+    if (names.size() > 1) {
+        GLUserData users(session.channel, session.Settings().usercommand, session.Settings().userscommand);
+        return GlftpdRecords(session, users, names);
+    }
     const std::string& name = r.Argument(0);
     const std::string unknown = "no user " + name;
     switch (session.Daemon()) {
@@ -130,15 +172,16 @@ ReadingResult WhoQuery(Reading&, DaemonSession& session)
 
 int CmdUsers(CliContext& ctx, const std::vector<std::string>& args)
 {
-    Reading r(ctx, args, 1, "missing SITE", {{"--deleted"}, {"--format"}, {}});
-    // Only glFTPD keeps deleted users.
-    return r.Run(r.parsed.Flag("--deleted") ? GlftpdOnly() : WithUserPages(), UsersQuery);
+    Reading r(ctx, args, 1, "missing SITE", {{"--deleted", "--details"}, {"--format"}, {}});
+    // Only glFTPD keeps deleted users, and only its users listing has a record query for every user.
+    const bool glftpdOnly = r.parsed.Flag("--deleted") || r.parsed.Flag("--details");
+    return r.Run(glftpdOnly ? GlftpdOnly() : WithUserPages(), UsersQuery);
 }
 
 int CmdUser(CliContext& ctx, const std::vector<std::string>& args)
 {
-    Reading r(ctx, args, 2, "missing SITE or NAME");
-    return r.Run(WithUserPages(), UserQuery);
+    Reading r(ctx, args, 2, "missing SITE or NAME", Reading::kFormatOnly, true);
+    return r.Run(r.Arguments().size() > 1 ? GlftpdOnly() : WithUserPages(), UserQuery);
 }
 
 int CmdWho(CliContext& ctx, const std::vector<std::string>& args)

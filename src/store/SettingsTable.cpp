@@ -190,6 +190,7 @@ std::vector<SettingRow> BuildTable()
                                 Text("passwordkey", &S::passwordkey, kDefaultPasswordKey),
                                 Text("versionurl", &S::versionurl, ""),
                                 Text("rdFixedGroups", &S::rdFixedGroups, "siteops,nukers,couriers,friends,users"),
+                                NumberFlag("keyring", &S::keyring, false),
 
                                 Number("opacity", &S::opacity, 100, Section::Monitor),
                                 NumberFlag("ontop", &S::ontop, false, Section::Monitor),
