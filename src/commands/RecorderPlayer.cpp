@@ -64,29 +64,6 @@ std::vector<SiteEntry> RecorderPlayer::SitesByIds(const SiteStore& store, const 
     return sites;
 }
 
-PlayReport RecorderPlayer::Play(const std::vector<SiteEntry>& sites, const std::vector<std::string>& commands,
-                                const Hooks& hooks)
-{
-    const std::vector<std::string> playable = PlayableCommands(commands);
-    PlayReport report;
-    PlayProgress progress;
-    progress.siteCount = static_cast<int>(sites.size());
-    progress.commandCount = static_cast<int>(playable.size());
-    for (const SiteEntry& site : sites) {
-        ++progress.site;
-        progress.siteName = site.name;
-        PlayedSite played = PlaySite(site, playable, progress, hooks);
-        if (hooks.siteDone)
-            hooks.siteDone(played);
-        report.sites.push_back(played);
-        if (played.outcome == PlayedSite::Outcome::Stopped) {
-            report.stopped = true;
-            break;
-        }
-    }
-    return report;
-}
-
 PlayedSite RecorderPlayer::PlaySite(const SiteEntry& site, const std::vector<std::string>& commands,
                                     PlayProgress progress, const Hooks& hooks)
 {

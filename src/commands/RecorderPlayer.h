@@ -28,7 +28,7 @@ struct PlayedSite
         Played,      // logged on, every command sent, logged off
         Unreachable, // the logon failed; nothing was sent
         Lost,        // the connection broke before the last command
-        Stopped      // the operator stopped play on this site
+        Stopped      // the operator stopped play (or the time ran out) before this site was through
     };
     std::string name;
     Outcome outcome = Outcome::Played;
@@ -45,31 +45,27 @@ struct PlayedSite
 
 struct PlayReport
 {
-    std::vector<PlayedSite> sites; // the sites reached by play, in order
+    std::vector<PlayedSite> sites; // every site of the play, in the order given
     bool stopped = false;
 
     int PlayedSites() const;
     int RefusedCommands() const;
 };
 
-// Plays the recorder's command list on one site after another over the batch connection: a logon of
-// its own for each site, every command as a SITE command, then QUIT. A site that cannot be reached,
-// or whose connection breaks, is left and play goes on with the next one.
+// Plays the recorder's command list on one site over a batch connection: a logon of its own, every
+// command as a SITE command, then QUIT. A site that cannot be reached, or whose connection breaks, is
+// left there. ParallelPlay runs one of these for each site, on a worker of its own.
 class RecorderPlayer
 {
 public:
     struct Hooks
     {
-        // Asked before every logon and every command with where play stands; false stops play there.
+        // Asked before the logon and every command with where play stands; false stops play there.
         std::function<bool(const PlayProgress&)> step;
-        // Told when a site is done, however it went.
-        std::function<void(const PlayedSite&)> siteDone;
     };
 
     explicit RecorderPlayer(FtpBatchControl& batch);
 
-    PlayReport Play(const std::vector<SiteEntry>& sites, const std::vector<std::string>& commands,
-                    const Hooks& hooks = {});
     // One site: logon, commands in order as they are (PlayableCommands first; hooks.step before the
     // logon and each command), QUIT. progress carries the site's place and the command count.
     PlayedSite PlaySite(const SiteEntry& site, const std::vector<std::string>& commands, PlayProgress progress,

@@ -45,8 +45,24 @@ protected:
             m_steps.push_back({p.site, p.siteCount, p.command, p.commandCount, p.siteName});
             return std::pair{p.site, p.command} != stopAt;
         };
-        hooks.siteDone = [&](const PlayedSite& site) { m_lines.push_back(site.FailureLine()); };
-        return RecorderPlayer(m_batch).Play(sites, commands, hooks);
+        // One site after the other on the one connection, as ParallelPlay does with one worker.
+        const std::vector<std::string> playable = RecorderPlayer::PlayableCommands(commands);
+        PlayReport report;
+        PlayProgress progress;
+        progress.siteCount = static_cast<int>(sites.size());
+        progress.commandCount = static_cast<int>(playable.size());
+        for (const SiteEntry& site : sites) {
+            ++progress.site;
+            progress.siteName = site.name;
+            const PlayedSite played = RecorderPlayer(m_batch).PlaySite(site, playable, progress, hooks);
+            m_lines.push_back(played.FailureLine());
+            report.sites.push_back(played);
+            if (played.outcome == Outcome::Stopped) {
+                report.stopped = true;
+                break;
+            }
+        }
+        return report;
     }
 
     AppSettings m_settings;

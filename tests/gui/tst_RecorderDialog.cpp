@@ -1,3 +1,5 @@
+#include "gui/support/Captions.h"
+#include "gui/support/Labels.h"
 #include "gui/support/ModalScript.h"
 #include "gui/support/Simulator.h"
 #include "gui/support/TempConfig.h"
@@ -123,6 +125,9 @@ private slots:
         auto* commandList = Child<QTreeWidget>(recorder, "commandList");
         auto* siteList = Child<QTreeWidget>(recorder, "siteList");
         QCOMPARE(Rows(siteList, 1), L({"Alpha", "Dead", "Beta"}));
+        // Every control can be told apart and reached, and every caption read whole at the first size.
+        QCOMPARE(UnlabelledControls(recorder), QStringList{});
+        QCOMPARE(CutCaptions(recorder), QStringList{});
 
         Child<QCheckBox>(recorder, "recordCheckBox")->click();
         QComboBox* line = window.Layout()->CommandLine();
