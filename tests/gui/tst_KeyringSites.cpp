@@ -20,6 +20,7 @@
 #include <QDBusObjectPath>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 // The desktop program with its site passwords in a real Secret Service (tests/support/keyring-session
@@ -94,6 +95,22 @@ private slots:
         // The site as the site file has it, with no password in it, logs on.
         QVERIFY2(window.Connections()->ConnectTo(kept, false), window.Ftp().m_status.c_str());
         window.Disconnect();
+
+        // So does the site picked in the site manager, whose password field says where the password is.
+        ModalScript manager;
+        manager.Add("SiteManagerDialog", [](QWidget* dialog) {
+            auto* list = Child<QTreeWidget>(dialog, "siteList");
+            list->setCurrentItem(list->topLevelItem(0));
+            auto* password = Child<QLineEdit>(dialog, "passwordEdit");
+            QCOMPARE(password->text(), QString());
+            QCOMPARE(password->placeholderText(), QStringLiteral("Kept in the desktop keyring"));
+            Child<QPushButton>(dialog, "connectButton")->click();
+        });
+        window.Menus()->Actions().siteManager->trigger();
+        QCOMPARE(manager.Answered(), 1);
+        QVERIFY2(window.Ftp().m_connected, window.Ftp().m_status.c_str());
+        window.Disconnect();
+        QCOMPARE(SiteStore(config.Path()).GetSiteByIndex(0).keyring, kept.keyring);
 
         // A password typed in quick connect goes into the keyring when the window closes.
         ModalScript script;
