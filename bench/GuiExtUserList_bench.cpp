@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,6 +42,15 @@ Site& TheSite()
 {
     static Site site;
     return site;
+}
+
+// The program's CPU time so far (user and system), in seconds: the simulator is a process of its own.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Runs one button of the extended list on a fresh connection; counts the timer's ticks while it ran.
@@ -67,6 +77,7 @@ void RunButton(benchmark::State& state, const char* button, bool freshConnection
     timer.setInterval(1);
     QObject::connect(&timer, &QTimer::timeout, [&] { ticks += progress->IsRunning() ? 1 : 0; });
     int users = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (freshConnection || users == 0) {
@@ -78,9 +89,11 @@ void RunButton(benchmark::State& state, const char* button, bool freshConnection
             users = list->model()->rowCount();
         }
         timer.start();
+        const double cpuBefore = ProcessCpuSeconds();
         state.ResumeTiming();
         page->findChild<QPushButton*>(QLatin1String(button))->click();
         state.PauseTiming();
+        cpu += ProcessCpuSeconds() - cpuBefore;
         timer.stop();
         if (freshConnection)
             window.Connections()->Disconnect();
@@ -90,6 +103,8 @@ void RunButton(benchmark::State& state, const char* button, bool freshConnection
     state.counters["us_per_user"] =
         benchmark::Counter(static_cast<double>(users) * static_cast<double>(state.iterations()) / 1e6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_us_per_user"] =
+        cpu / (static_cast<double>(users) * static_cast<double>(state.iterations())) * 1e6;
     state.counters["timer_ticks"] = benchmark::Counter(ticks, benchmark::Counter::kAvgIterations);
 }
 

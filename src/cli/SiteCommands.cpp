@@ -32,8 +32,9 @@ int CmdSites(CliContext& ctx, const std::vector<std::string>& args)
 
 int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
 {
-    const CliArgs::Grammar grammar{
-        {"--passive", "--anti-idle", "--tls"}, {"--name", "--host", "--port", "--user", "--daemon", "--path"}, {}};
+    const CliArgs::Grammar grammar{{"--passive", "--anti-idle", "--tls", "--one-at-a-time"},
+                                   {"--name", "--host", "--port", "--user", "--daemon", "--path", "--pipeline-window"},
+                                   {}};
     CliArgs parsed(args, grammar);
     if (!parsed.Positional().empty())
         throw UsageError("unexpected argument '" + parsed.Positional().front() + "'");
@@ -47,6 +48,14 @@ int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
     site.passive = parsed.Flag("--passive") ? 1 : 0;
     site.aidle = parsed.Flag("--anti-idle") ? 1 : 0;
     site.security = parsed.Flag("--tls") ? sitekeep::Security::ExplicitTls : sitekeep::Security::None;
+    // "Pipelined queries": on unless --one-at-a-time, with the window given or the default.
+    site.pipelined = parsed.Flag("--one-at-a-time") ? 0 : 1;
+    if (std::optional<std::string> window = parsed.Value("--pipeline-window")) {
+        if (!site.pipelined)
+            throw UsageError("--pipeline-window and --one-at-a-time exclude each other");
+        site.pipelineWindow =
+            static_cast<int32_t>(ParseNumber(*window, 2, SiteEntry::kMaxPipelineWindow, "--pipeline-window"));
+    }
     if (site.name.empty() || site.ip.empty() || site.user.empty())
         throw UsageError("--name, --host and --user must not be empty");
     if (site.name[0] == '#')
@@ -65,10 +74,15 @@ int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
     site.passw = *password;
 
     ctx.Open();
+    if (ctx.Settings().keyring) {
+        site.keyring = ctx.StoreInKeyring(site, site.passw);
+        site.passw.clear();
+    }
     SiteStore& store = ctx.Store();
     bool saved = store.AddSite(site);
     SiteEntry added = store.GetSiteByIndex(store.GetSiteCount() - 1);
     if (!saved) {
+        ctx.ForgetKeyringEntry(site);
         ctx.Err() << "sitekeep-cli: could not write " << store.Directory() << "sites\n";
         return kExitReply;
     }
@@ -87,5 +101,6 @@ int CmdRemoveSite(CliContext& ctx, const std::vector<std::string>& args)
         ctx.Err() << "sitekeep-cli: could not write " << ctx.Store().Directory() << "sites\n";
         return kExitReply;
     }
+    ctx.ForgetKeyringEntry(site);
     return kExitOk;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "daemons/QueryRun.h"
 #include "daemons/SiteChannel.h"
 #include "daemons/SiteCommand.h"
 #include "net/CommandText.h"
@@ -90,6 +91,40 @@ RunResult RunCommands(SiteChannel& channel, const std::vector<Command>& commands
             }
         }
     }
+    return result;
+}
+
+// Read-only queries whose replies are only shown (user info, stats or last seen over a selection):
+// shown in the console pane and handed to the recorder as RunCommands does, but pipelined where the
+// channel allows (RunQueries); none halts the others, and nothing is applied. Command has the members
+// text and shown.
+template <typename Command>
+RunResult RunQueryCommands(SiteChannel& channel, const std::vector<Command>& commands, const QueryProgress& progress)
+{
+    RunResult result;
+    std::vector<std::string> texts;
+    texts.reserve(commands.size());
+    for (const Command& command : commands)
+        texts.push_back(command.text);
+    QuerySteps steps;
+    steps.proceed = progress.proceed;
+    if (progress.show) {
+        steps.awaiting = [&](int index) {
+            progress.show(index, static_cast<int>(commands.size()), commands[static_cast<size_t>(index)].shown);
+        };
+    }
+    steps.replied = [&](int index, bool accepted) {
+        const Command& command = commands[static_cast<size_t>(index)];
+        if (accepted)
+            ++result.accepted;
+        else
+            result.rejected.push_back(command.shown + ": " + MaskSecretIn(channel.Status(), command.text));
+    };
+    const QueryRunResult run = RunQueries(channel, texts, true, steps);
+    result.total = run.total;
+    result.sent = run.asked;
+    result.stopped = run.stopped;
+    result.connectionLost = run.connectionLost;
     return result;
 }
 

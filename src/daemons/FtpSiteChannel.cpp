@@ -21,6 +21,33 @@ bool FtpSiteChannel::Send(const std::string& command, bool shown)
     return accepted;
 }
 
+bool FtpSiteChannel::BeginQueries()
+{
+    return m_ftp.BeginQueryRun();
+}
+
+int FtpSiteChannel::QueryWindow() const
+{
+    return m_ftp.QueryWindow();
+}
+
+bool FtpSiteChannel::WriteQuery(const std::string& command, bool shown)
+{
+    return m_ftp.PostSiteQuery(command, shown);
+}
+
+bool FtpSiteChannel::ReadQueryReply()
+{
+    const FtpControl::QueryReply reply = m_ftp.ReadQueryReply();
+    m_replied = reply != FtpControl::QueryReply::None;
+    return reply == FtpControl::QueryReply::Accepted;
+}
+
+void FtpSiteChannel::EndQueries()
+{
+    m_ftp.EndQueryRun();
+}
+
 const std::string& FtpSiteChannel::Reply() const
 {
     static const std::string kNone;

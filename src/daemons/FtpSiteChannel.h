@@ -21,6 +21,13 @@ public:
     const std::string& Reply() const override;
     const std::string& Status() const override;
 
+    // Pipelined queries through the control connection's query run, with the site's window.
+    bool BeginQueries() override;
+    int QueryWindow() const override;
+    bool WriteQuery(const std::string& command, bool shown) override;
+    bool ReadQueryReply() override;
+    void EndQueries() override;
+
 private:
     FtpControl& m_ftp;
     bool m_replied = false;

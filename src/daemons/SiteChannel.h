@@ -23,6 +23,24 @@ public:
     virtual const std::string& Reply() const = 0;
     // The last reply line, or what went wrong.
     virtual const std::string& Status() const = 0;
+
+    // Pipelined queries (see RunQueries). BeginQueries starts a run in which read-only queries may be
+    // written before the replies of the earlier ones are read; false when this channel sends one at a
+    // time, and then none of the calls below is made. Within a run, QueryWindow says how many queries
+    // may be waiting for their replies now (it may change as the run goes); WriteQuery writes one
+    // (false when it could not go: its reply is then none); ReadQueryReply reads the reply of the oldest
+    // query written, into Reply() and Status() as Send does, true for a 2xx reply. EndQueries ends the
+    // run once every query written has been read.
+    virtual bool BeginQueries() { return false; }
+    virtual int QueryWindow() const { return 1; }
+    virtual bool WriteQuery(const std::string& command, bool shown)
+    {
+        (void)command;
+        (void)shown;
+        return false;
+    }
+    virtual bool ReadQueryReply() { return false; }
+    virtual void EndQueries() {}
 };
 
 // Why a query of channel found nothing to read: "Not connected.", or the server's last reply line.

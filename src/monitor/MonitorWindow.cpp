@@ -269,7 +269,8 @@ void MonitorWindow::WatchSites(const std::vector<std::pair<SiteEntry, QString>>&
             watched.message = QStringLiteral("not watched: at most %1 sites at once").arg(kMaxSites);
         if (watched.message.isEmpty()) {
             // The password is looked up here, on the window's thread; the watcher only uses it.
-            if (const std::optional<std::string> password = ResolveSitePassword(site)) {
+            std::string why;
+            if (const std::optional<std::string> password = ResolveSitePassword(site, why)) {
                 SiteEntry logon = site;
                 logon.passw = *password;
                 watched.state = WatchState::Connecting;
@@ -277,7 +278,8 @@ void MonitorWindow::WatchSites(const std::vector<std::pair<SiteEntry, QString>>&
                     std::make_unique<sitekeep::SiteWatcher>(watchId, logon, m_configDirectory, settings, m_queue);
                 ++started;
             } else {
-                watched.message = QStringLiteral("no password to log on with \u2014 store it in Sitekeep");
+                watched.message = why.empty() ? QStringLiteral("no password to log on with \u2014 store it in Sitekeep")
+                                              : ByteText::Line(why);
             }
         }
         UpdateSiteLine(watched);

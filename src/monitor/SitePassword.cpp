@@ -1,8 +1,12 @@
 #include "monitor/SitePassword.h"
 
-std::optional<std::string> ResolveSitePassword(const SiteEntry& site)
+#include "secrets/PasswordResolver.h"
+
+std::optional<std::string> ResolveSitePassword(const SiteEntry& site, std::string& problem)
 {
-    // The password stored with the site. An empty one is still a password some servers take (an
-    // anonymous logon), so it is given as it is.
-    return site.passw;
+    // A password kept in the site file is given as it is, an empty one too (some servers take an
+    // anonymous logon).
+    sitekeep::secrets::ResolvedPassword resolved = sitekeep::secrets::PasswordResolver().Resolve(site);
+    problem = resolved.message;
+    return resolved.password;
 }

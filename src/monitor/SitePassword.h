@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-// The password a watcher logs on to a site with. Looked up on the window's thread before the
-// watcher starts, in this one place, so that where passwords come from can change without touching
-// the watchers. Nothing when there is none to log on with (the monitor never asks).
-std::optional<std::string> ResolveSitePassword(const SiteEntry& site);
+// The password a watcher logs on to a site with: from the site file, or from the desktop keyring when
+// the site keeps it there. Looked up on the window's thread before the watcher starts, in this one
+// place. Nothing when there is none to log on with (problem then says why, naming the site); the
+// monitor never logs on without it.
+std::optional<std::string> ResolveSitePassword(const SiteEntry& site, std::string& problem);

@@ -309,6 +309,15 @@ FtpChannel::Status FtpChannel::Write(std::string_view bytes)
     return Status::Ok;
 }
 
+FtpChannel::Status FtpChannel::AwaitInput()
+{
+    if (m_fd < 0)
+        return Fail(ENOTCONN);
+    if (HasInput())
+        return Status::Ok;
+    return WaitFor(POLLIN);
+}
+
 bool FtpChannel::HasInput() const
 {
     if (m_begin < m_end)

@@ -86,6 +86,9 @@ public:
     // Writes all bytes in one go (one command with its CR LF).
     Status Write(std::string_view bytes);
 
+    // Waits (the inactivity timeout at most) until bytes wait to be read or the peer has ended the
+    // connection; reads nothing. TimedOut when nothing came.
+    Status AwaitInput();
     // True when bytes wait to be read, or the peer has closed or reset the connection: a read would
     // not wait. Looks without waiting.
     bool HasInput() const;

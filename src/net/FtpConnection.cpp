@@ -249,17 +249,35 @@ bool FtpConnection::ReadReplyLines(bool showInConsole, bool showInBrowser)
 
 bool FtpConnection::WriteCommand(const std::string& command)
 {
+    FtpChannel::Status failed = FtpChannel::Status::Ok;
+    if (WriteCommandKeepingReplies(command, failed))
+        return true;
+    if (failed != FtpChannel::Status::Ok)
+        Lose(failed);
+    return false;
+}
+
+bool FtpConnection::WriteCommandKeepingReplies(const std::string& command, FtpChannel::Status& failed)
+{
+    failed = FtpChannel::Status::Ok;
     // Every path to the server passes here, the logon and the transfer commands too.
     if (!CheckSendable(command))
         return false;
     OnCommandWritten();
     m_currentCommand = sitekeep::MaskSecrets(command);
     m_status = kNetworkError;
-    const FtpChannel::Status status = m_channel.Write(command + "\r\n");
-    if (status == FtpChannel::Status::Ok)
-        return true;
-    Lose(status);
-    return false;
+    failed = m_channel.Write(command + "\r\n");
+    return failed == FtpChannel::Status::Ok;
+}
+
+bool FtpConnection::AwaitReply()
+{
+    const FtpChannel::Status status = m_channel.AwaitInput();
+    if (status == FtpChannel::Status::TimedOut)
+        return false;
+    if (status != FtpChannel::Status::Ok)
+        Lose(status);
+    return true;
 }
 
 bool FtpConnection::ReadUnsolicited(bool showInBrowser)

@@ -127,6 +127,18 @@ protected:
     // ReadReply without the console's copy.
     bool ReadReplyLines(bool showInConsole, bool showInBrowser);
     bool WriteCommand(const std::string& command);
+    // WriteCommand that leaves a failed write's loss to the caller (failed says how), for a query
+    // written while the replies to earlier ones are still to be read: they may have arrived whole.
+    bool WriteCommandKeepingReplies(const std::string& command, FtpChannel::Status& failed);
+    // The connection lost as a read or write failure with status loses it.
+    void LoseConnection(FtpChannel::Status status) { Lose(status); }
+    // Waits for the start of a reply that may never come. False when nothing at all arrived within the
+    // inactivity timeout: the connection is kept, as nothing was read and it is still in step. A
+    // failure, a stop or the deadline loses the connection as a read would (and is true: the read
+    // that follows finds it gone).
+    bool AwaitReply();
+    // Reads what the server sent on its own before the next command (a "421" before it closes).
+    bool ReadUnsolicited(bool showInBrowser);
     // Writes and echoes command (an empty one writes nothing and only reads) and reads the reply.
     // True when the reply class is 2. Before a command is written, what the server sent on its own
     // is read (a "421" before it closes), so a closed connection is noticed before anything is sent.
@@ -170,8 +182,6 @@ private:
     bool ReceiveLine();
     // Appends the line in m_status to the reply and echoes it.
     bool KeepLine(bool showInConsole, bool showInBrowser);
-    // Replies that came without a command, read before the next one is written.
-    bool ReadUnsolicited(bool showInBrowser);
     bool ReadGreeting();
     // "AUTH TLS", the handshake and the trust decision; "PBSZ 0" and "PROT P" after the logon.
     bool SecureChannel(const std::string& host, int port);

@@ -7,6 +7,7 @@
 #include "store/AppSettings.h"
 #include "store/SiteEntry.h"
 
+#include <algorithm>
 #include <ctime>
 
 FtpControl::FtpControl() = default;
@@ -24,6 +25,7 @@ bool FtpControl::Connect(SiteEntry site)
     m_antiIdle = site.aidle;
     m_passive = site.passive != 0;
     m_security = site.security;
+    m_queryWindow = site.QueryWindow();
     return LogOn(site.ip, sitekeep::LeadingNumber(site.port), site.user, site.passw, "", site.ftpd, site.name,
                  site.defPath);
 }
@@ -36,6 +38,7 @@ bool FtpControl::LogOn(const std::string& host, int port, const std::string& use
         DisconnectNow();
     m_siteName = siteName;
     m_defaultPath = defaultPath;
+    m_pipelining = Pipelining::Untried; // a new connection, perhaps to another server
     // The console shows the logon replies; the commands are never echoed, so the password stays hidden.
     if (!LogOnChannel(host, port, user, password, account, true)) {
         m_siteName = kNoSiteName;
@@ -141,6 +144,135 @@ void FtpControl::OnCommandWritten()
 void FtpControl::OnConnectionLost()
 {
     ResetSession();
+}
+
+bool FtpControl::BeginQueryRun()
+{
+    if (m_queryWindow <= 1 || m_pipelining == Pipelining::Off || m_queryRun || !m_connected)
+        return false;
+    m_queryRun.emplace(*this);
+    if (!*m_queryRun) {
+        m_queryRun.reset();
+        return false;
+    }
+    return true;
+}
+
+void FtpControl::EndQueryRun()
+{
+    // A run ends with every reply read; one that did not is read to its end, so none is taken for the
+    // reply to a later command.
+    while (!m_posted.empty())
+        ReadQueryReply();
+    m_queryRun.reset();
+}
+
+bool FtpControl::QueryOutstanding() const
+{
+    return std::any_of(m_posted.begin(), m_posted.end(), [](const PostedQuery& q) { return q.written; });
+}
+
+int FtpControl::QueryWindow() const
+{
+    if (m_queryWindow <= 1 || m_pipelining == Pipelining::Off)
+        return 1;
+    if (m_pipelining == Pipelining::Works)
+        return m_queryWindow;
+    // Untried: one query early, and nothing more until its reply has come. A server that drops what
+    // comes early would answer a third query sent meanwhile, and its reply would pass for the second's.
+    const bool early = std::any_of(m_posted.begin(), m_posted.end(), [](const PostedQuery& q) { return q.early; });
+    return early ? 1 : 2;
+}
+
+bool FtpControl::PostSiteQuery(const std::string& command, bool shown)
+{
+    PostedQuery& query = m_posted.emplace_back();
+    query.command = sitekeep::NormaliseSiteCommand(command);
+    query.console = shown || DebugFlag();
+    query.browser = DebugFlag();
+    if (!m_queryRun || !m_connected) {
+        query.failure = m_connected ? std::string("No query run") : m_status;
+        return false;
+    }
+    if (!CheckSendable(query.command)) {
+        query.failure = m_status;
+        return false;
+    }
+    // What the server sent on its own is read before the first query, as before any command; with
+    // replies on their way that is left to the replies' reading.
+    const bool outstanding = QueryOutstanding();
+    if (!outstanding && !ReadUnsolicited(false)) {
+        query.failure = m_status;
+        return false;
+    }
+    if (shown && m_recorder && m_owner && m_owner->recording == 1)
+        m_recorder->RecordCommand(query.command);
+    const bool written =
+        outstanding ? WriteCommandKeepingReplies(query.command, query.writeFailure) : WriteCommand(query.command);
+    if (!written) {
+        query.failure = m_status;
+        return false;
+    }
+    query.written = true;
+    query.early = outstanding;
+    return true;
+}
+
+FtpControl::QueryReply FtpControl::ReadQueryReply()
+{
+    if (m_posted.empty())
+        return QueryReply::None;
+    PostedQuery query = std::move(m_posted.front());
+    m_posted.pop_front();
+    m_dataConnectionFailed = false;
+    if (query.resend)
+        return SendAgain(query);
+    if (!query.written && query.writeFailure != FtpChannel::Status::Ok && m_connected)
+        LoseConnection(query.writeFailure);
+    if (!query.written || !m_connected) {
+        m_reply.clear();
+        m_consoleReply.clear();
+        m_replyClass = 0;
+        if (!query.written && query.writeFailure == FtpChannel::Status::Ok)
+            m_status = query.failure;
+        return QueryReply::None;
+    }
+    if (query.early && m_pipelining == Pipelining::Untried) {
+        if (!AwaitReply()) {
+            // Nothing was read, so the connection is still in step: this query and those after it go
+            // again, one at a time.
+            m_pipelining = Pipelining::Off;
+            Echo(kOneAtATime, PaneRole::Reply, true, false);
+            for (PostedQuery& later : m_posted)
+                later.resend = later.written;
+            return SendAgain(query);
+        }
+        if (m_connected)
+            m_pipelining = Pipelining::Works;
+    }
+    return ReadPostedReply(query);
+}
+
+FtpControl::QueryReply FtpControl::ReadPostedReply(PostedQuery& query)
+{
+    // Shown just before its reply, so the console reads command, reply, command, reply as ever.
+    if (query.console || query.browser)
+        Echo(sitekeep::MaskSecrets(query.command), PaneRole::Command, query.console, query.browser);
+    if (!ReadReply(query.console, query.browser))
+        return QueryReply::None;
+    return m_replyClass == 2 ? QueryReply::Accepted : QueryReply::NotAccepted;
+}
+
+FtpControl::QueryReply FtpControl::SendAgain(const PostedQuery& query)
+{
+    if (!m_connected) {
+        m_reply.clear();
+        m_consoleReply.clear();
+        return QueryReply::None;
+    }
+    if (Execute(query.command, query.console, query.browser))
+        return QueryReply::Accepted;
+    return m_connected && m_replyClass != 0 ? QueryReply::NotAccepted : QueryReply::None;
 }
 
 class FtpControl::TransferSteps : public TransferControl

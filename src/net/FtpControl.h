@@ -6,14 +6,16 @@
 #include "net/ListingParser.h"
 #include "net/SessionObserver.h"
 #include "net/TextColumn.h"
+#include "store/SiteEntry.h"
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 class RecorderSink;
 class ReplyPane;
-struct SiteEntry;
 
 // The one FTP control connection of the program: logon to a stored site, one command at a time with
 // its complete reply in m_reply, echo into the console and browser panes, data transfers and the
@@ -46,6 +48,35 @@ public:
     bool SendSiteCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser);
     bool SendCommand(std::string command, bool showInConsole, bool showInBrowser);
     bool SendCommandUnrecorded(std::string command, bool showInConsole, bool showInBrowser);
+
+    static constexpr const char* kOneAtATime =
+        "The server did not answer a query sent before the reply to the one before it: queries go one at "
+        "a time on this connection from now on.";
+
+    // Pipelined queries. A query run holds the connection (busy, so nothing else is sent) from
+    // BeginQueryRun to EndQueryRun. In between, PostSiteQuery writes a read-only SITE command without
+    // reading its reply, and ReadQueryReply reads the reply of the oldest query posted into m_reply and
+    // m_status, as a send would; a shown query is echoed in the console just before its reply and handed
+    // to the recorder, as SendSiteCommand does. The first time a connection has a query out early (sent
+    // before the reply to the one before it), nothing more goes until its reply shows whether the server
+    // takes queries that way; a server that answers nothing to it within the inactivity timeout gets the
+    // queries again one at a time, for the rest of the connection, and the console says so.
+    // The site's window (Connect); 1 sends queries one at a time.
+    void SetQueryWindow(int window) { m_queryWindow = window; }
+    // False when queries go one at a time on this connection, while busy, or when not connected.
+    bool BeginQueryRun();
+    void EndQueryRun();
+    // How many posted queries may wait for their replies now.
+    int QueryWindow() const;
+    // False when the query could not be written (refused, or the connection is gone).
+    bool PostSiteQuery(const std::string& command, bool shown);
+    enum class QueryReply
+    {
+        Accepted,    // a 2xx reply
+        NotAccepted, // any other reply
+        None         // no reply: the query could not go, or the connection was lost before its end
+    };
+    QueryReply ReadQueryReply();
 
     // Downloads remoteName as text. With toFile, into localDirectory (ending with its separator) under
     // the last "/"-separated component of remoteName, LF written as CR LF, through a temporary file
@@ -110,6 +141,34 @@ private:
     bool TakeStatus(const TransferResult& result, bool wasConnected);
     // RetrieveFile and SaveFile: a file as text (LF as CR LF) or byte for byte.
     bool Retrieve(const std::string& remoteName, bool toFile, const std::string& localDirectory, bool asText);
+
+    struct PostedQuery
+    {
+        std::string command;
+        std::string failure; // why it was not written
+        bool console = false;
+        bool browser = false;
+        bool written = false;
+        bool early = false;  // written while an earlier query still waited for its reply
+        bool resend = false; // to go again one at a time: the server did not take it early
+        // A write that failed while earlier replies were out: the connection is lost when this
+        // query's turn comes, after those replies have been read.
+        FtpChannel::Status writeFailure = FtpChannel::Status::Ok;
+    };
+    enum class Pipelining
+    {
+        Untried,
+        Works,
+        Off
+    };
+    bool QueryOutstanding() const;
+    QueryReply ReadPostedReply(PostedQuery& query);
+    QueryReply SendAgain(const PostedQuery& query);
+
+    std::deque<PostedQuery> m_posted;
+    std::optional<Operation> m_queryRun;
+    int m_queryWindow = SiteEntry::kDefaultPipelineWindow;
+    Pipelining m_pipelining = Pipelining::Untried;
 
     ReplyPane* m_consolePane = nullptr;
     ReplyPane* m_browserPane = nullptr;

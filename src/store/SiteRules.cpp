@@ -61,6 +61,8 @@ bool SiteFieldsDiffer(const SiteEntry& stored, const SiteEntry& fields, SiteFiel
         {SiteFieldSet::AntiIdle, stored.aidle != fields.aidle},
         {SiteFieldSet::Passive, stored.passive != fields.passive},
         {SiteFieldSet::Security, stored.security != fields.security},
+        {SiteFieldSet::Pipelining,
+         stored.pipelined != fields.pipelined || stored.pipelineWindow != fields.pipelineWindow},
     };
     return std::any_of(std::begin(differs), std::end(differs),
                        [ignored](const auto& field) { return field.second && !Contains(ignored, field.first); });
@@ -70,8 +72,11 @@ bool QuickConnectAddsHistory(const SiteEntry* chosen, const SiteEntry& typed)
 {
     if (!chosen)
         return true;
-    // Quick connect has no name or remote path of its own, and passive mode alone is no new entry.
-    return SiteFieldsDiffer(*chosen, typed, SiteFieldSet::Name | SiteFieldSet::RemotePath | SiteFieldSet::Passive);
+    // Quick connect has no name or remote path of its own, and passive mode or pipelining alone is no
+    // new entry.
+    return SiteFieldsDiffer(*chosen, typed,
+                            SiteFieldSet::Name | SiteFieldSet::RemotePath | SiteFieldSet::Passive |
+                                SiteFieldSet::Pipelining);
 }
 
 bool IsValidSiteName(const std::string& name)

@@ -29,6 +29,7 @@ enum class SiteFieldSet : unsigned
     AntiIdle = 1u << 7,
     Passive = 1u << 8,
     Security = 1u << 9,
+    Pipelining = 1u << 10, // "Pipelined queries" and its window
 };
 
 constexpr SiteFieldSet operator|(SiteFieldSet a, SiteFieldSet b)

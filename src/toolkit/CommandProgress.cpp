@@ -28,6 +28,8 @@ CommandProgress::CommandProgress(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_label, 1);
     layout->addWidget(m_stopButton);
     connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
+    m_paintTimer.setSingleShot(true);
+    connect(&m_paintTimer, &QTimer::timeout, this, &CommandProgress::PaintPending);
 }
 
 void CommandProgress::Begin()
@@ -35,11 +37,14 @@ void CommandProgress::Begin()
     m_running = true;
     m_stopRequested = false;
     m_stopButton->setEnabled(true);
+    m_sincePaint.invalidate();
     emit runningChanged(true);
 }
 
 void CommandProgress::End()
 {
+    m_paintTimer.stop();
+    m_pendingText = QString();
     m_running = false;
     m_stopButton->setEnabled(false);
     emit runningChanged(false);
@@ -47,14 +52,42 @@ void CommandProgress::End()
 
 bool CommandProgress::Step(int index, int total, const std::string& shown)
 {
-    // Between two commands the connection is idle: input is taken here, so Stop can be pressed.
-    QApplication::processEvents();
-    if (m_stopRequested)
+    if (!Proceed())
         return false;
-    ShowText(QString::number(index + 1) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(": ") +
-             ByteText::Decode(shown));
-    m_label->repaint();
+    ShowStep(index, total, shown);
     return true;
+}
+
+bool CommandProgress::Proceed()
+{
+    // Between two commands input is taken here, so Stop can be pressed; during the waits the window
+    // only paints.
+    QApplication::processEvents();
+    return !m_stopRequested;
+}
+
+void CommandProgress::ShowStep(int index, int total, const std::string& shown)
+{
+    m_pendingText = QString::number(index + 1) + QStringLiteral(" of ") + QString::number(total) +
+                    QStringLiteral(": ") + ByteText::Decode(shown);
+    const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : kRepaintIntervalMs;
+    if (since >= kRepaintIntervalMs || index + 1 == total) {
+        PaintPending();
+        return;
+    }
+    if (!m_paintTimer.isActive())
+        m_paintTimer.start(static_cast<int>(kRepaintIntervalMs - since));
+}
+
+void CommandProgress::PaintPending()
+{
+    m_paintTimer.stop();
+    if (m_pendingText.isNull() || !m_running)
+        return;
+    m_sincePaint.start();
+    ShowText(m_pendingText);
+    m_pendingText = QString();
+    m_label->repaint();
 }
 
 void CommandProgress::DisableWhileRunning(QWidget* page)

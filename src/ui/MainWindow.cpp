@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "commands/SitePasswords.h"
+#include "secrets/PasswordResolver.h"
 #include "store/SiteStore.h"
 #include "store/StartPassword.h"
 #include "store/UserStore.h"
@@ -75,6 +77,7 @@ MainWindow::MainWindow(const std::string& configDirectory, const std::string& te
 
 MainWindow::~MainWindow()
 {
+    sitekeep::SetSitePasswordSource({});
     m_ftp.SetWaitObserver({});
     m_ftp.SetLostHandler({});
 }
@@ -104,6 +107,11 @@ bool MainWindow::Initialise()
     m_trust->SetPrompt(
         [this](const sitekeep::tls::TrustQuestion& question) { return TrustWindow::Ask(this, question); });
     m_ftp.SetCertificateTrust(m_trust.get());
+    // Play on several sites has every password here, on this thread, before its workers start.
+    sitekeep::SetSitePasswordSource([](const SiteEntry& site) {
+        sitekeep::secrets::ResolvedPassword resolved = sitekeep::secrets::PasswordResolver().Resolve(site);
+        return sitekeep::PasswordAnswer{std::move(resolved.password), std::move(resolved.message)};
+    });
 
     m_pageTabs = new PageTabs(m_layout->PageTabs(), this);
     m_connections = new ConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
@@ -211,7 +219,6 @@ void MainWindow::AddRecorderAndSettings()
 {
     m_recorder = new RecorderDialog(m_settings, m_connections->Store(), *m_layout->ConsolePane(), this);
     m_ftp.SetRecorder(&m_recorder->Commands());
-    m_recorder->Batch().SetCertificateTrust(m_trust.get());
     for (sitekeep::Daemon type : {sitekeep::Daemon::GlFtpd, sitekeep::Daemon::RaidenFtpd, sitekeep::Daemon::IoFtpd})
         m_pageTabs->AddPage(type, QStringLiteral("Command Recorder"), m_recorder, true);
     connect(m_connections, &ConnectionManager::sitesChanged, m_recorder, &RecorderDialog::FillSites);
@@ -225,6 +232,8 @@ void MainWindow::OpenSettings()
     SettingsDialog dialog(m_settings, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The passwords follow the keyring setting; those a move left behind before are tried again.
+    m_connections->MovePasswords(m_settings.keyring);
     m_console->ApplySettings();
     m_pageTabs->ReapplySettings();
     m_ticker->ResetAntiIdle();

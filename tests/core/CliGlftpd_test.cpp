@@ -60,6 +60,57 @@ TEST_F(CliGlftpd, ReadingCommands)
                                                               "GROUPS", "SWHO", "DAYUP 3 =STAFF", "GROUPS", "USERS"}));
 }
 
+// Records of several users: pipelined on a site with "Pipelined queries" on, one at a time on a site
+// added with --one-at-a-time, and the same output either way.
+TEST_F(CliGlftpd, RecordsOfSeveralUsers)
+{
+    SimulatorProcess sim({"--rtt", "5"});
+    ASSERT_NE(sim.Port(), 0);
+    AddSite("piped", sim.Port());
+    const ProcessResult added =
+        Cli({"add-site", "--name", "alone", "--host", "127.0.0.1", "--port", std::to_string(sim.Port()), "--user",
+             "demo", "--daemon", "glFTPD", "--one-at-a-time"},
+            "demo\n");
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(Cli({"add-site", "--name", "w", "--host", "h", "--port", "21", "--user", "u", "--daemon", "glFTPD",
+                   "--pipeline-window", "1"},
+                  "pw\n")
+                  .exitCode,
+              64);
+
+    const ProcessResult piped = Cli({"users", "--details", "piped"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    const auto lines = Lines(piped.out);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0].substr(0, 13), "comment\tname\t");
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 7), "ip8\tip9");
+    EXPECT_EQ(lines[1].substr(0, 29), "Group admin of friends\talice\t");
+    const ProcessResult alone = Cli({"users", "--details", "alone"});
+    // The same records, but for the logon's own (its logins and last seen change with every logon).
+    auto others = [](const std::string& out) {
+        std::vector<std::string> rows = Lines(out);
+        std::erase_if(rows, [](const std::string& row) { return row.find("\tdemo\t") != std::string::npos; });
+        return rows;
+    };
+    EXPECT_EQ(others(alone.out), others(piped.out));
+    EXPECT_EQ(others(piped.out).size(), 9u);
+    std::vector<std::string> expected = {"USERS"};
+    for (const char* name :
+         {"alice", "averyveryverylongname23", "bob", "carol", "dave", "demo", "erin", "glftpd", "heidi"})
+        expected.push_back(std::string("USER ") + name);
+    std::vector<std::string> twice = expected;
+    twice.insert(twice.end(), expected.begin(), expected.end());
+    EXPECT_EQ(NewSiteCommands(sim), twice);
+
+    const ProcessResult some = Cli({"user", "--format", "json", "piped", "heidi", "nobody", "bob"});
+    EXPECT_EQ(some.exitCode, 1);
+    EXPECT_TRUE(ValidJson(some.out)) << some.out;
+    EXPECT_LT(some.out.find("\"name\": \"heidi\""), some.out.find("\"name\": \"bob\""));
+    EXPECT_EQ(some.out.find("nobody"), std::string::npos);
+    EXPECT_NE(some.err.find("piped: no user nobody"), std::string::npos) << some.err;
+    EXPECT_EQ(Cli({"users", "--details", "piped", "--format", "json"}).exitCode, 0);
+}
+
 TEST_F(CliGlftpd, SetUserSendsWhatThePageWould)
 {
     SimulatorProcess sim;

@@ -294,13 +294,12 @@ TEST_F(GLData, FetchingDetailsQueriesOneUserAfterAnother)
     channel.shownFlags.clear();
     std::vector<int> rows;
     std::vector<std::string> seen;
-    const DetailsFetchResult result = FetchUserDetails(
-        channel, users, {"alice", "nobody", "heidi"},
-        [&](int index, int total, const DetailsQuery& next) {
-            seen.push_back(std::to_string(index + 1) + " of " + std::to_string(total) + ": " + next.shown);
-            return true;
-        },
-        [&](int row) { rows.push_back(row); });
+    QueryProgress progress;
+    progress.show = [&](int index, int total, const std::string& shown) {
+        seen.push_back(std::to_string(index + 1) + " of " + std::to_string(total) + ": " + shown);
+    };
+    const DetailsFetchResult result =
+        FetchUserDetails(channel, users, {"alice", "nobody", "heidi"}, progress, [&](int row) { rows.push_back(row); });
     EXPECT_EQ(channel.sent, (std::vector<std::string>{"USER alice", "USER nobody", "USER heidi"}));
     EXPECT_EQ(channel.shownFlags, std::vector<bool>(3, false));
     EXPECT_EQ(seen, (std::vector<std::string>{"1 of 3: alice", "2 of 3: nobody", "3 of 3: heidi"}));
@@ -309,8 +308,8 @@ TEST_F(GLData, FetchingDetailsQueriesOneUserAfterAnother)
     EXPECT_EQ(RunSummary(result), "Details of 2 of 3 users read. No record for nobody");
 
     channel.sent.clear();
-    const DetailsFetchResult stopped = FetchUserDetails(
-        channel, users, {"alice", "heidi"}, [](int index, int, const DetailsQuery&) { return index < 1; }, {});
+    const DetailsFetchResult stopped =
+        FetchUserDetails(channel, users, {"alice", "heidi"}, {[](int index) { return index < 1; }, {}}, {});
     EXPECT_EQ(channel.sent, std::vector<std::string>{"USER alice"});
     EXPECT_EQ(RunSummary(stopped), "Stopped: details of 1 of 2 users read, 1 not queried.");
 

@@ -47,11 +47,12 @@ TEST(SiteRules, EveryEditedFieldCountsAsAChange)
     EXPECT_FALSE(SiteFieldsDiffer(stored, otherId));
 
     const std::vector<void (*)(SiteEntry&)> edits = {
-        [](SiteEntry& s) { s.name += "x"; },  [](SiteEntry& s) { s.ip += "x"; },
-        [](SiteEntry& s) { s.port += "1"; },  [](SiteEntry& s) { s.user += "x"; },
-        [](SiteEntry& s) { s.passw += "x"; }, [](SiteEntry& s) { s.ftpd = "G6"; },
-        [](SiteEntry& s) { s.defPath = ""; }, [](SiteEntry& s) { s.aidle = 0; },
-        [](SiteEntry& s) { s.passive = 1; },  [](SiteEntry& s) { s.security = sitekeep::Security::ExplicitTls; },
+        [](SiteEntry& s) { s.name += "x"; },   [](SiteEntry& s) { s.ip += "x"; },
+        [](SiteEntry& s) { s.port += "1"; },   [](SiteEntry& s) { s.user += "x"; },
+        [](SiteEntry& s) { s.passw += "x"; },  [](SiteEntry& s) { s.ftpd = "G6"; },
+        [](SiteEntry& s) { s.defPath = ""; },  [](SiteEntry& s) { s.aidle = 0; },
+        [](SiteEntry& s) { s.passive = 1; },   [](SiteEntry& s) { s.security = sitekeep::Security::ExplicitTls; },
+        [](SiteEntry& s) { s.pipelined = 0; }, [](SiteEntry& s) { s.pipelineWindow = 32; },
     };
     for (size_t i = 0; i < edits.size(); ++i) {
         SiteEntry fields = stored;
@@ -68,6 +69,7 @@ TEST(SiteRules, QuickConnectHistoryGrowsOnlyOnARealChange)
 
     SiteEntry passiveOnly = chosen;
     passiveOnly.passive = 1;
+    passiveOnly.pipelined = 0;
     passiveOnly.name = "renamed";
     passiveOnly.defPath = "";
     EXPECT_FALSE(QuickConnectAddsHistory(&chosen, passiveOnly));

@@ -539,6 +539,9 @@ private slots:
             QCOMPARE(Child<QLabel>(about, "versionLabel")->text(), QStringLiteral("0.9"));
             // The Qt found at run time, not the one the program was built with.
             QCOMPARE(Child<QLabel>(about, "qtVersionLabel")->text(), QString::fromLatin1(qVersion()));
+            QCOMPARE(Child<QLabel>(about, "copyrightLabel")->text(),
+                     QStringLiteral("Copyright \u00a9 The Sitekeep developers"));
+            QVERIFY(Child<QLabel>(about, "licenceLabel")->text().contains(QStringLiteral("GPL-3.0-or-later")));
             QLineEdit* directory = Child<QLineEdit>(about, "configDirectoryEdit");
             QCOMPARE(directory->text(), QString::fromStdString(m_config));
             QVERIFY(directory->isReadOnly());

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -199,12 +200,16 @@ private slots:
         auto* form = Child<QWidget>(&probe, "siteFields");
         QStringList inputs;
         for (QLineEdit* edit : form->findChildren<QLineEdit*>())
-            inputs << edit->objectName();
+            if (!qobject_cast<QSpinBox*>(edit->parentWidget())) // a spin box's own edit: the box below
+                inputs << edit->objectName();
+        for (QSpinBox* spin : form->findChildren<QSpinBox*>())
+            inputs << spin->objectName();
         for (QComboBox* combo : form->findChildren<QComboBox*>())
             inputs << combo->objectName();
         for (QCheckBox* check : form->findChildren<QCheckBox*>())
             inputs << check->objectName();
         QVERIFY(inputs.contains(QStringLiteral("securityCombo")));
+        QVERIFY(inputs.contains(QStringLiteral("pipelineWindowSpinBox")));
         for (const QString& input : inputs) {
             SiteManagerDialog dialog(store);
             dialog.show();
@@ -216,6 +221,8 @@ private slots:
                 combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
             else if (auto* check = qobject_cast<QCheckBox*>(widget))
                 check->toggle();
+            else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+                spin->setValue(spin->value() + 1);
             MessageBox::clearShown();
             MessageBox::setNextAnswer(QMessageBox::Cancel);
             dialog.reject();
@@ -388,6 +395,32 @@ private slots:
         QCOMPARE(quick.result(), int(QDialog::Accepted));
         QCOMPARE(quick.ConnectEntry().passw, stored.passw);
         QCOMPARE(store.GetQuickSiteCount(), 1); // the same entry: no new history line
+    }
+
+    void pipelinedQueriesAreShownAndStored()
+    {
+        SiteStore store(m_path);
+        store.AddSite(HomeSite()); // on, window 8, as every site stored before the setting
+        SiteManagerDialog manager(store);
+        SelectRow(&manager, 0);
+        auto* pipelined = Child<QCheckBox>(&manager, "pipelinedCheckBox");
+        auto* window = Child<QSpinBox>(&manager, "pipelineWindowSpinBox");
+        QVERIFY(pipelined->isChecked());
+        QCOMPARE(window->value(), 8);
+        QVERIFY(window->isEnabled());
+        const QList<QLabel*> labels = manager.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == window; }));
+        window->setValue(32);
+        Click(&manager, "applyButton");
+        QCOMPARE(store.GetSiteByIndex(0).QueryWindow(), 32);
+        pipelined->setChecked(false);
+        QVERIFY(!window->isEnabled());
+        Click(&manager, "applyButton");
+        QCOMPARE(store.GetSiteByIndex(0).QueryWindow(), 1);
+        SiteManagerDialog again(store);
+        SelectRow(&again, 0);
+        QVERIFY(!Child<QCheckBox>(&again, "pipelinedCheckBox")->isChecked());
+        QCOMPARE(Child<QSpinBox>(&again, "pipelineWindowSpinBox")->value(), 32);
     }
 
     void securityIsShownStoredAndConnectedWith()

@@ -2,6 +2,7 @@
 
 #include "support/TestCa.h"
 
+#include <algorithm>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
@@ -330,6 +331,18 @@ ScriptedFtpServer& ScriptedFtpServer::Call(std::function<void()> action)
         action();
         return true;
     });
+}
+
+size_t ScriptedFtpServer::WaitingCommandLines() const
+{
+    std::string waiting = m_pending;
+    if (m_client >= 0 && !m_tls) {
+        char buffer[65536];
+        const long n = ::recv(m_client, buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
+        if (n > 0)
+            waiting.append(buffer, static_cast<size_t>(n));
+    }
+    return static_cast<size_t>(std::count(waiting.begin(), waiting.end(), '\n'));
 }
 
 void ScriptedFtpServer::Start()

@@ -84,6 +84,9 @@ public:
     ScriptedFtpServer& StartTls(const TlsIdentity& identity);
     // Runs action on the server's thread at this point of the script.
     ScriptedFtpServer& Call(std::function<void()> action);
+    // How many command lines have arrived and wait to be read by the script (plain connections), for
+    // a Call() step: a pipelining client has sent the next ones before their turn.
+    size_t WaitingCommandLines() const;
 
     void Start();
     // Waits (at most timeout) until every step has run; true when none failed.

@@ -18,6 +18,8 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int Port() const { return m_port; }
+    // The server's process id (-1 when it could not be started), for a benchmark that reads its CPU time.
+    pid_t Pid() const { return m_pid; }
     // Further lines the server printed since the last call, without waiting for more.
     std::vector<std::string> NewLines();
 

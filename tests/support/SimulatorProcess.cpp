@@ -5,6 +5,8 @@
 #include "support/Process.h"
 
 #include <cstdio>
+#include <sstream>
+#include <unistd.h>
 
 namespace sitekeep::test {
 
@@ -28,6 +30,27 @@ SimulatorProcess::~SimulatorProcess()
     m_process.reset(); // the simulator ends before its directory goes
     if (!m_directory.empty())
         RemoveDirectoryTree(m_directory);
+}
+
+double SimulatorProcess::CpuSeconds() const
+{
+    if (!m_process || m_process->Pid() <= 0)
+        return 0;
+    std::string stat;
+    ReadWholeFile("/proc/" + std::to_string(m_process->Pid()) + "/stat", stat);
+    // The fields after the command name in parentheses (which may hold blanks): utime and stime are the
+    // 12th and 13th of them, in clock ticks.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12)
+            ticks += std::stoull(field);
+    }
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 bool SimulatorProcess::Command(const std::string& line) const

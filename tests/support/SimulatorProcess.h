@@ -21,6 +21,8 @@ public:
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
     int Port() const { return m_process ? m_process->Port() : 0; }
+    // The simulator's CPU time so far (user and system), in seconds; 0 when it is not running.
+    double CpuSeconds() const;
     // Runs a crowd command of the simulator's side channel ("join zed up file.rar", "leave bob",
     // "drop"); the simulator runs it within about a tenth of a second.
     bool Command(const std::string& line) const;

@@ -43,6 +43,9 @@ def parse_args(argv):
                    help="handle each command MS after the one before it (the server's own time)")
     p.add_argument("--rtt", type=int, default=0, metavar="MS",
                    help="round trip of the link: handle every command MS after it arrives, each on its own clock")
+    p.add_argument("--strict", action="store_true",
+                   help="a server that takes one command at a time: a command that arrives before the reply "
+                        "to the one before it is dropped unanswered (for trying a pipelining client's fallback)")
     p.add_argument("--login", default="demo:demo", metavar="USER:PASS",
                    help="the one account that can log on (default demo:demo)")
     p.add_argument("--record", metavar="PATH", help="append every command received to PATH")
@@ -153,7 +156,7 @@ def main(argv=None):
             from .tls import make_certificate
             certfile = make_certificate(cert_dir, locality=args.tls_locality)
         server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port, certfile,
-                             args.rtt)
+                             args.rtt, args.strict)
         port = server.address[1]
         from .crowd import attach
         attach(server.ioloop, state, args.control, args.timeline_entries, args.online)

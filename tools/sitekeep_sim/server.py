@@ -70,6 +70,7 @@ class SimHandler(FTPHandler):
     recorder = None
     latency = 0.0
     rtt = 0.0
+    strict = False
     auth_failed_timeout = 0.3
     timeout = 900
     passive_dtp = WirePassiveDTP
@@ -77,6 +78,8 @@ class SimHandler(FTPHandler):
 
     def __init__(self, conn, server, ioloop=None):
         self.session = None
+        self._burst = 0  # command lines taken from the current read
+        self.dropped = 0
         self._commands = CommandQueue(ioloop or server.ioloop, self.rtt, self.latency, self._dispatch,
                                       self.handle_error)
         super().__init__(conn, server, ioloop)
@@ -130,8 +133,27 @@ class SimHandler(FTPHandler):
 
     # --- commands ---------------------------------------------------------
 
+    def handle_read(self):
+        self._burst = 0
+        super().handle_read()
+
+    def _came_early(self):
+        """--strict: the command came before the reply to the one before it.
+
+        Either an earlier command still waits on the wire (with --rtt or
+        --latency), or it came in the same read as one already taken.
+        """
+        self._burst += 1
+        return self._burst > 1 or bool(self._commands.pending)
+
     def pre_process_command(self, line, cmd, arg):
         self.recorder.add(line)
+        if self.strict and self._came_early():
+            # A server that reads one command, answers it and only then reads
+            # the next: whatever came meanwhile is gone.
+            self.dropped += 1
+            logger.debug("dropped (came early): %s", mask_command(line))
+            return
         if self.session is not None:
             self.session.last_active = time.time()
         self._commands.add((line, cmd, arg))
@@ -185,7 +207,8 @@ class HashedAuthorizer(DummyAuthorizer):
             raise AuthenticationFailed("Authentication failed.")
 
 
-def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0, certfile=None, rtt_ms=0):
+def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0, certfile=None, rtt_ms=0,
+                strict=False):
     """certfile (a PEM with the key) makes the site one that speaks explicit TLS only."""
     user, password = login
     base = SimHandler
@@ -204,6 +227,7 @@ def make_server(state, personality, tree, login, recorder, latency_ms=0, port=0,
         "recorder": recorder,
         "latency": latency_ms / 1000.0,
         "rtt": rtt_ms / 1000.0,
+        "strict": strict,
         "banner": "",
     })
     return FTPServer(("127.0.0.1", port), handler)

@@ -239,3 +239,40 @@ class Wire(unittest.TestCase):
             self.assertIn("APPS", entries(lines))
             # Three commands and the data connection's handshake: four round trips either way.
             self.assertGreaterEqual(elapsed, 4 * self.RTT, passive)
+
+
+class Strict(unittest.TestCase):
+    """--strict: one command at a time; what comes before the reply to the one before it is dropped."""
+
+    @staticmethod
+    def arrived(sock, seconds):
+        """Every byte that comes within seconds."""
+        data = b""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            sock.settimeout(max(0.01, end - time.monotonic()))
+            try:
+                chunk = sock.recv(65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            data += chunk
+        return data.decode()
+
+    def test_early_commands_are_dropped_and_later_ones_answered(self):
+        for rtt in ("0", "50"):
+            sim = Simulator("--strict", "--rtt", rtt)
+            try:
+                ftp = sim.connect()
+                ftp.sock.sendall(b"SITE USER bob\r\nSITE USER alice\r\n")
+                first = self.arrived(ftp.sock, 1.0)
+                self.assertIn("Username: bob", first, rtt)
+                self.assertNotIn("alice", first, rtt)
+                # Sent after the reply, the same query is answered.
+                ftp.sock.sendall(b"SITE USER alice\r\n")
+                self.assertIn("Username: alice", self.arrived(ftp.sock, 1.0), rtt)
+                ftp.sock.close()
+                self.assertEqual(2, sim.recorded().count("SITE USER alice"), rtt)
+            finally:
+                sim.stop()

@@ -25,19 +25,30 @@ const std::string& GLUserData::UsersCommand() const
     return m_settings ? m_settings->userscommand : m_usersCommand;
 }
 
-std::optional<GLUserRecord> GLUserData::Query(const std::string& name, int& row)
+std::string GLUserData::UserQuery(const std::string& name) const
+{
+    return UserCommand() + " " + name;
+}
+
+std::optional<GLUserRecord> GLUserData::TakeUserReply(const std::string& name, const std::string& reply, int& row)
 {
     row = -1;
-    if (name.empty())
-        return std::nullopt;
-    m_channel.Send(UserCommand() + " " + name, false);
-    auto record = ParseUserReply(m_channel.Reply(), name);
+    auto record = ParseUserReply(reply, name);
     if (!record)
         return std::nullopt;
     row = m_active.Find(name);
     if (row >= 0)
         m_active.SetDetails(row, DetailsFromRecord(*record));
     return record;
+}
+
+std::optional<GLUserRecord> GLUserData::Query(const std::string& name, int& row)
+{
+    row = -1;
+    if (name.empty())
+        return std::nullopt;
+    m_channel.Send(UserQuery(name), false);
+    return TakeUserReply(name, m_channel.Reply(), row);
 }
 
 std::optional<GLUserRecord> GLUserData::QueryUser(const std::string& name)

@@ -33,6 +33,11 @@ public:
     // refreshed, or -1. The current record is left alone.
     int QueryUserDetails(const std::string& name);
     const GLUserRecord& CurrentRecord() const { return m_current; }
+    // The two halves of a user query, for a run that sends several (RunQueries): its text, and the
+    // reading of its reply, which refreshes the details of the user's active row (row: its index, or
+    // -1 when the user has none or the reply holds no record). The current record is left alone.
+    std::string UserQuery(const std::string& name) const;
+    std::optional<GLUserRecord> TakeUserReply(const std::string& name, const std::string& reply, int& row);
 
     enum class Listings
     {

@@ -32,31 +32,57 @@ std::vector<std::string> UsersToQuery(const UserTable& active, bool all)
     return names;
 }
 
-DetailsFetchResult FetchUserDetails(SiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
-                                    const std::function<bool(int index, int total, const DetailsQuery& next)>& progress,
-                                    const std::function<void(int row)>& answered)
+DetailsFetchResult QueryUserRecords(SiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
+                                    const QueryProgress& progress,
+                                    const std::function<void(int index, int row, const GLUserRecord& record)>& answered)
 {
+    std::vector<std::string> queries;
+    queries.reserve(names.size());
+    for (const std::string& name : names)
+        queries.push_back(users.UserQuery(name));
     DetailsFetchResult result;
-    result.total = static_cast<int>(names.size());
-    for (const std::string& name : names) {
-        if (progress && !progress(result.queried, result.total, DetailsQuery{name, name})) {
-            result.stopped = true;
-            break;
-        }
-        const int row = users.QueryUserDetails(name);
-        ++result.queried;
-        if (row >= 0) {
-            ++result.answered;
-            if (answered)
-                answered(row);
-        } else {
-            result.unanswered.push_back(name);
-        }
-        if (!channel.Connected()) {
-            result.connectionLost = true;
-            break;
-        }
+    QuerySteps steps;
+    steps.proceed = progress.proceed;
+    if (progress.show) {
+        steps.awaiting = [&](int index) {
+            progress.show(index, static_cast<int>(names.size()), names[static_cast<size_t>(index)]);
+        };
     }
+    steps.replied = [&](int index, bool) {
+        const std::string& name = names[static_cast<size_t>(index)];
+        int row = -1;
+        const std::optional<GLUserRecord> record = users.TakeUserReply(name, channel.Reply(), row);
+        if (!record) {
+            result.unanswered.push_back(name);
+            return;
+        }
+        ++result.answered;
+        if (answered)
+            answered(index, row, *record);
+    };
+    const QueryRunResult run = RunQueries(channel, queries, false, steps);
+    result.total = run.total;
+    result.queried = run.asked;
+    result.stopped = run.stopped;
+    result.connectionLost = run.connectionLost;
+    return result;
+}
+
+DetailsFetchResult FetchUserDetails(SiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
+                                    const QueryProgress& progress, const std::function<void(int row)>& answered)
+{
+    // A record for a user without an active row refreshes nothing: no answer for the list.
+    std::vector<int> rowless;
+    DetailsFetchResult result =
+        QueryUserRecords(channel, users, names, progress, [&](int index, int row, const GLUserRecord&) {
+            if (row < 0)
+                rowless.push_back(index);
+            else if (answered)
+                answered(row);
+        });
+    result.answered -= static_cast<int>(rowless.size());
+    for (int index : rowless)
+        result.unanswered.push_back(names[static_cast<size_t>(index)]);
     return result;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "daemons/QueryRun.h"
+#include "daemons/glftpd/GLUserRecord.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,13 +12,6 @@ namespace sitekeep {
 class SiteChannel;
 class GLUserData;
 class UserTable;
-
-// One user query of a fetch, as a progress display shows it.
-struct DetailsQuery
-{
-    std::string name;
-    std::string shown; // the name again: what the progress line says
-};
 
 // What became of a fetch of user details.
 struct DetailsFetchResult
@@ -35,12 +31,18 @@ std::string RunSummary(const DetailsFetchResult& result);
 // queried since the last listing.
 std::vector<std::string> UsersToQuery(const UserTable& active, bool all);
 
-// Queries the details of names one user after another (unrecorded, unseen), each refreshing its row of
-// the active table. progress is called before each query with its place (0-based) and the number of
-// names, and stops the fetch by returning false; answered is called after each query that refreshed a
-// row, with that row. A lost connection ends the fetch.
+// Queries the records of names (unrecorded, unseen), pipelined where the channel allows (RunQueries),
+// each refreshing the details of the user's active row. progress follows the queries; answered is
+// called for each reply that held the user's record, in the order of names, with the name's place, the
+// user's active row (-1 when it has none) and the record. A lost connection ends the fetch.
+DetailsFetchResult
+QueryUserRecords(SiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
+                 const QueryProgress& progress,
+                 const std::function<void(int index, int row, const GLUserRecord& record)>& answered);
+
+// QueryUserRecords for the extended list: answered with the active row of each user whose details
+// were refreshed.
 DetailsFetchResult FetchUserDetails(SiteChannel& channel, GLUserData& users, const std::vector<std::string>& names,
-                                    const std::function<bool(int index, int total, const DetailsQuery& next)>& progress,
-                                    const std::function<void(int row)>& answered);
+                                    const QueryProgress& progress, const std::function<void(int row)>& answered);
 
 } // namespace sitekeep

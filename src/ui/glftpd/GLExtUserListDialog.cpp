@@ -18,7 +18,10 @@
 #include "ui/glftpd/UserTableModel.h"
 #include "ui_GLExtUserListDialog.h"
 
+#include <QElapsedTimer>
 #include <QTreeView>
+#include <algorithm>
+#include <limits>
 
 using namespace sitekeep;
 
@@ -96,17 +99,41 @@ void GLExtUserListDialog::FetchDetails(bool all)
     m_ui->progressEdit->clear();
     const std::vector<std::string> names = UsersToQuery(m_data.users.ActiveUsers(), all);
     WaitObserver::Scope scope(m_data.waitObserver, QStringLiteral("Fetching user details"));
-    m_progress->Run([&](const auto& progress) {
-        return FetchUserDetails(
-            m_data.channel, m_data.users, names,
-            [&](int index, int total, const DetailsQuery& next) {
-                if (!progress(index, total, next))
-                    return false;
-                m_ui->progressEdit->appendPlainText(ByteText::Decode(next.name));
-                return true;
-            },
-            // Each answer shows at once: the list fills in while the rest are still asked.
-            [&](int row) { m_data.userModel.DetailsChanged(row); });
+    // The progress box and the list take what came in batches, at most as often as the strip repaints:
+    // a change per user made the window cost more than the queries.
+    QStringList queried;
+    int firstRow = std::numeric_limits<int>::max();
+    int lastRow = -1;
+    QElapsedTimer sinceFlush;
+    sinceFlush.start();
+    const auto flush = [&] {
+        if (!queried.isEmpty())
+            m_ui->progressEdit->appendPlainText(queried.join(QLatin1Char('\n')));
+        queried.clear();
+        if (lastRow >= 0)
+            m_data.userModel.DetailsChanged(firstRow, lastRow);
+        firstRow = std::numeric_limits<int>::max();
+        lastRow = -1;
+        sinceFlush.restart();
+    };
+    const auto flushWhenDue = [&] {
+        if (sinceFlush.elapsed() >= CommandProgress::kRepaintIntervalMs)
+            flush();
+    };
+    m_progress->Run([&](const CommandProgress::Steps& steps) {
+        QueryProgress progress = steps.ForQueries();
+        progress.show = [&](int index, int total, const std::string& name) {
+            queried.append(ByteText::Decode(name));
+            steps.Show(index, total, name);
+            flushWhenDue();
+        };
+        const DetailsFetchResult result = FetchUserDetails(m_data.channel, m_data.users, names, progress, [&](int row) {
+            firstRow = std::min(firstRow, row);
+            lastRow = std::max(lastRow, row);
+            flushWhenDue();
+        });
+        flush();
+        return result;
     });
 }
 

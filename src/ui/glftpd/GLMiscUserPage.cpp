@@ -248,7 +248,11 @@ void GLMiscUserPage::QueryEach(const std::function<std::string(const std::string
         m_progress->ShowText(QStringLiteral("No user selected: select one or more users in the list."));
         return;
     }
-    Run(PlainPlan(texts));
+    // Queries only: they may go pipelined, and none can stop the others.
+    const GLCommandPlan plan = PlainPlan(texts);
+    m_progress->Run([&](const CommandProgress::Steps& steps) {
+        return RunQueryCommands(m_data.channel, plan.commands, steps.ForQueries());
+    });
 }
 
 void GLMiscUserPage::Send(const std::string& text)

@@ -4,6 +4,7 @@
 #include "toolkit/ByteText.h"
 #include "toolkit/PlainToolTip.h"
 
+#include <algorithm>
 #include <array>
 
 using sitekeep::UserDetails;
@@ -28,8 +29,15 @@ void UserTableModel::Reload()
 
 void UserTableModel::DetailsChanged(int row)
 {
-    if (row >= 0 && row < rowCount())
-        emit dataChanged(index(row, PrivateGroup), index(row, Ratio), {Qt::DisplayRole});
+    DetailsChanged(row, row);
+}
+
+void UserTableModel::DetailsChanged(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first <= last)
+        emit dataChanged(index(first, PrivateGroup), index(last, Ratio), {Qt::DisplayRole});
 }
 
 int UserTableModel::rowCount(const QModelIndex& parent) const

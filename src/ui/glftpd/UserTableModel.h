@@ -41,6 +41,8 @@ public:
     void Reload();
     // The details of one row were read.
     void DetailsChanged(int row);
+    // The details of the rows first to last were read (one change for the views, not one per row).
+    void DetailsChanged(int first, int last);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+class QSpinBox;
 
 // The fields of one site as the site manager, quick connect and the new-site window show them. A field
 // shows its stored bytes with the one decoding rule and gives back exactly those bytes while it is not
@@ -39,7 +40,8 @@ public:
     void show(const SiteEntry& site);
     using QWidget::show;
     // The entry last shown with the fields' values: unedited text fields keep their bytes; fields the
-    // form does not have keep the shown entry's values.
+    // form does not have keep the shown entry's values. A site's keyring entry stays with it while the
+    // password field is left empty, and goes when a password is typed.
     SiteEntry read() const;
 
     // For a window that puts rows of its own in front of the fields.
@@ -55,6 +57,7 @@ private:
 
     QLineEdit* AddEdit(const char* objectName, const QString& label, std::string SiteEntry::*member);
     void AddChecks();
+    void AddPipelining();
 
     QFormLayout* m_form;
     std::vector<TextField> m_fields;
@@ -62,5 +65,8 @@ private:
     QComboBox* m_securityCombo; // "None" or "Explicit TLS"
     QCheckBox* m_antiIdleCheckBox = nullptr;
     QCheckBox* m_passiveCheckBox = nullptr;
+    QCheckBox* m_pipelinedCheckBox;    // "Pipelined queries"
+    QSpinBox* m_pipelineWindowSpinBox; // how many at a time
+
     SiteEntry m_shown;
 };
