@@ -31,9 +31,14 @@ std::vector<OnlineUser> ParseWhoRows(std::string_view reply)
             }
             if (words.size() >= 5) {
                 entry.idle = words[3];
-                const std::string_view cell = replytext::TrimBlanks(cells.front());
-                entry.action =
-                    replytext::TrimBlanks(cell.substr(cell.find(words[4], cell.find(words[3]) + words[3].size())));
+                // The action is the rest of the cell from its first word on, blanks and all: each
+                // word is looked for after the one before, so an earlier field holding the same text
+                // cannot be taken for it.
+                const std::string_view cell = cells.front();
+                size_t at = 0;
+                for (size_t i = 0; i < 4; ++i)
+                    at = cell.find(words[i], at) + words[i].size();
+                entry.action = replytext::TrimBlanks(cell.substr(cell.find(words[4], at)));
             }
         }
         if (replytext::AllDigits(entry.pid) && !entry.user.empty())

@@ -108,7 +108,13 @@ void ReadAction(std::string_view action, OnlineSession& session)
             words.pop_back();
         }
     }
-    // "at" belongs to the speed, also where a narrow table cut the speed off after it.
+    // "at" belongs to the speed, also where a narrow table cut the speed off after it ("at", or "at
+    // 900.0" without its unit).
+    if (session.speed.empty() && words.size() >= 2 && Lower(words[words.size() - 2]) == "at" &&
+        words.back().find_first_not_of("0123456789.,") == std::string::npos) {
+        session.speed = words.back();
+        words.pop_back();
+    }
     if (!words.empty() && Lower(words.back()) == "at")
         words.pop_back();
     for (const std::string& word : words)

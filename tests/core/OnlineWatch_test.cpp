@@ -48,7 +48,8 @@ TEST(ReadAction, EachDaemonsWordsForWhatASessionDoes)
     const Case cases[] = {
         {"UL: cool.tool.v2.0-team.r01 at 812.4 KB/s", Activity::Upload, "cool.tool.v2.0-team.r01", "812.4 KB/s"},
         {"DL: some_artist-great_", Activity::Download, "some_artist-great_", ""}, // glFTPD WHO, cut short
-        {"UL: Big.Upload.rar at", Activity::Upload, "Big.Upload.rar", ""},        // cut after the "at"
+        {"UL: Big.Upload.rar at", Activity::Upload, "Big.Upload.rar", ""},
+        {"DL: Movie.mkv at 900.0", Activity::Download, "Movie.mkv", "900.0"}, // cut after the "at"
         {"IDLE for 0:05:12", Activity::Idle, "", ""},
         {"UL 812kb/s", Activity::Upload, "", "812kb/s"}, // RaidenFTPD
         {"idle 5m12s", Activity::Idle, "", ""},

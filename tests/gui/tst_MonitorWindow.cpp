@@ -4,6 +4,7 @@
 #include "gui/support/Simulator.h"
 #include "gui/support/TempConfig.h"
 #include "gui/support/Widgets.h"
+#include "monitor/MonitorOptions.h"
 #include "monitor/MonitorWindow.h"
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
@@ -281,6 +282,19 @@ private slots:
         // The next start watches the same.
         MonitorWindow again(config.Path(), {});
         QCOMPARE(again.WatchedNames(), QStringList{QStringLiteral("alpha")});
+    }
+
+    void commandLine()
+    {
+        const MonitorOptions options =
+            ParseMonitorOptions({"--site", "alpha", "--config-dir=/tmp/x/", "--site=#7", "--site", "two words"});
+        QCOMPARE(options.error, std::string());
+        QCOMPARE(options.configDirectory, std::string("/tmp/x/"));
+        QCOMPARE(options.sites, (std::vector<std::string>{"alpha", "#7", "two words"}));
+        QCOMPARE(ParseMonitorOptions({"--site"}).error, std::string("--site needs a value"));
+        QCOMPARE(ParseMonitorOptions({"--site="}).error, std::string("--site needs a site name"));
+        QCOMPARE(ParseMonitorOptions({"alpha"}).error, std::string("unknown option alpha"));
+        QVERIFY(ParseMonitorOptions({"--help"}).help);
     }
 
     void everyControlIsLabelledAndNothingIsCut()
