@@ -1,6 +1,8 @@
 #include "monitor/MonitorOptions.h"
+#include "monitor/MonitorStart.h"
 #include "monitor/MonitorWindow.h"
 #include "store/ConfigPaths.h"
+#include "toolkit/PasswordDialog.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -30,6 +32,8 @@ int main(int argc, char** argv)
                      options.configDirectory.empty() ? "(no home directory)" : options.configDirectory.c_str());
         return 1;
     }
+    if (!PassStartCheck(*directory, [] { return PasswordDialog::Ask(nullptr); }))
+        return 0;
     MonitorWindow window(*directory, options.sites);
     window.show();
     return QApplication::exec();

@@ -18,7 +18,7 @@
 #include "ui/MainTray.h"
 #include "ui/OtherDaemonPages.h"
 #include "ui/PageTabs.h"
-#include "ui/PasswordDialog.h"
+#include "toolkit/PasswordDialog.h"
 #include "ui/browser/BrowserActions.h"
 #include "ui/browser/RemoteBrowser.h"
 #include "ui/console/MainConsole.h"

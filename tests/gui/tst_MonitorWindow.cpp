@@ -5,9 +5,12 @@
 #include "gui/support/TempConfig.h"
 #include "gui/support/Widgets.h"
 #include "monitor/MonitorOptions.h"
+#include "monitor/MonitorStart.h"
 #include "monitor/MonitorWindow.h"
 #include "store/AppSettings.h"
 #include "store/SiteStore.h"
+#include "store/StartPassword.h"
+#include "store/UserStore.h"
 #include "store/WatchedSites.h"
 #include "support/SampleSites.h"
 #include "toolkit/SoundPlayer.h"
@@ -295,6 +298,34 @@ private slots:
         QCOMPARE(ParseMonitorOptions({"--site="}).error, std::string("--site needs a site name"));
         QCOMPARE(ParseMonitorOptions({"alpha"}).error, std::string("unknown option alpha"));
         QVERIFY(ParseMonitorOptions({"--help"}).help);
+    }
+
+    // The monitor logs on with the stored passwords: the start password guards it as it guards the
+    // desktop program.
+    void theStartPasswordIsAskedWhenOneIsSet()
+    {
+        TempConfig config;
+        int asked = 0;
+        auto answer = [&asked](std::optional<std::string> typed) {
+            return [&asked, typed] {
+                ++asked;
+                return typed;
+            };
+        };
+        QVERIFY(PassStartCheck(config.Path(), answer("anything")));
+        QCOMPARE(asked, 0); // nothing set: nothing asked
+
+        AppSettings settings;
+        settings.programDirectory = config.Path();
+        settings.LoadSettings();
+        settings.StartPwdCheck = true;
+        QVERIFY(settings.SaveSettings());
+        UserStore registry(config.Path());
+        QVERIFY(WriteStartPassword(registry, settings.passwordkey, "s3cret"));
+        QVERIFY(!PassStartCheck(config.Path(), answer("wrong")));
+        QVERIFY(!PassStartCheck(config.Path(), answer(std::nullopt)));
+        QVERIFY(PassStartCheck(config.Path(), answer("s3cret")));
+        QCOMPARE(asked, 3);
     }
 
     void everyControlIsLabelledAndNothingIsCut()

@@ -1,4 +1,4 @@
-#include "ui/PasswordDialog.h"
+#include "toolkit/PasswordDialog.h"
 
 #include "toolkit/NamedWidgets.h"
 
