@@ -22,6 +22,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A command that cannot go on for a reason that is not the command line's (a site's password that the
+// keyring could not give): its message is printed on one line and the program ends with status.
+class CommandFailed : public std::runtime_error
+{
+public:
+    CommandFailed(int status, const std::string& message) : std::runtime_error(message), m_status(status) {}
+    int Status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
 // A command's options and positional arguments. Options are declared up front: a flag takes no value,
 // a valued option takes the next argument, a repeated option collects every value.
 class CliArgs

@@ -10,6 +10,14 @@ std::string DaemonNameList()
     return names;
 }
 
+// The choice of several sites, in the synopsis and in the explanation of the reading commands.
+#define SITES_SYNOPSIS "             [--site SITE]... [--all] [--sites-file FILE] [--parallel N]\n"
+#define SEVERAL_SITES                                                                                                  \
+    "  With --site (repeatable), --all (every stored site of a daemon the command works on) or\n"                      \
+    "  --sites-file (one SITE a line) SITE is left out and each site is asked, N at once (default\n"                   \
+    "  4): TSV gains a first column \"site\", JSON gives one object per site (with \"error\" for a\n"                  \
+    "  site that failed), and the exit status is the worst of the sites'.\n"
+
 const std::vector<CliCommand>& CliCommands()
 {
     static const std::vector<CliCommand> commands = {
@@ -32,12 +40,14 @@ const std::vector<CliCommand>& CliCommands()
          "  it was when it failed.\n",
          CmdGet},
         {"group-credits",
-         "sitekeep-cli [--config-dir DIR] group-credits [--timeout S] [--max-time S] [--format tsv|json] SITE\n"
-         "  Credits per group (the users listed with that group), then \"(total)\".\n",
+         "sitekeep-cli [--config-dir DIR] group-credits [--timeout S] [--max-time S] [--format "
+         "tsv|json]\n" SITES_SYNOPSIS "             SITE\n"
+         "  Credits per group (the users listed with that group), then \"(total)\".\n" SEVERAL_SITES,
          CmdGroupCredits},
         {"groups",
-         "sitekeep-cli [--config-dir DIR] groups [--timeout S] [--max-time S] [--format tsv|json] SITE\n"
-         "  Member count, name and description of every group; private groups with \"-\" as count.\n",
+         "sitekeep-cli [--config-dir DIR] groups [--timeout S] [--max-time S] [--format tsv|json]\n" SITES_SYNOPSIS
+         "             SITE\n"
+         "  Member count, name and description of every group; private groups with \"-\" as count.\n" SEVERAL_SITES,
          CmdGroups},
         {"ls",
          "sitekeep-cli [--config-dir DIR] ls [--timeout S] [--max-time S] SITE [PATH]\n"
@@ -48,11 +58,16 @@ const std::vector<CliCommand>& CliCommands()
          "  characters and line separators as \\u{202e}.\n",
          CmdLs},
         {"play",
-         "sitekeep-cli [--config-dir DIR] play [--timeout S] [--max-time S]\n"
-         "             --site SITE [--site SITE]... COMMAND...\n"
-         "  Plays the SITE commands on each site in turn, each with its own logon and logoff;\n"
-         "  every reply line is prefixed with the site's name and \": \". COMMAND - reads the\n"
-         "  commands from standard input, one a line, as run does.\n",
+         "sitekeep-cli [--config-dir DIR] play [--timeout S] [--max-time S] [--interleave]\n" SITES_SYNOPSIS
+         "             COMMAND...\n"
+         "  Plays the SITE commands on each site (--site, repeatable; --all, every stored site;\n"
+         "  --sites-file, one SITE a line), N sites at once (default 4), each with its own logon and\n"
+         "  logoff and its commands in order; every reply line is prefixed with the site's name and\n"
+         "  \": \". Each site's output is printed whole when the site is through; with --interleave\n"
+         "  lines are printed as they come, commands and failures prefixed too. With more than one\n"
+         "  site a summary follows on standard error: site, commands sent, refused, failed, time. The\n"
+         "  exit status is the worst of the sites'. COMMAND - reads the commands from standard\n"
+         "  input, one a line, as run does.\n",
          CmdPlay},
         {"remove-site", "sitekeep-cli [--config-dir DIR] remove-site SITE\n  Removes a stored site.\n", CmdRemoveSite},
         {"run",
@@ -78,11 +93,11 @@ const std::vector<CliCommand>& CliCommands()
          "  One line per stored site, in store order: id TAB name TAB host TAB port TAB user TAB daemon.\n",
          CmdSites},
         {"stats",
-         "sitekeep-cli [--config-dir DIR] stats [--timeout S] [--max-time S] [--format tsv|json]\n"
+         "sitekeep-cli [--config-dir DIR] stats [--timeout S] [--max-time S] [--format tsv|json]\n" SITES_SYNOPSIS
          "             [--entries N] [--group G] SITE WORD\n"
          "  Sends a statistics command (WORD: DAYUP DAYDN WKUP WKDN MONTHUP MONTHDN ALUP ALDN, or the\n"
          "  group lists GPWK GPWD GPAL GPAD; N entries, default 10; G filters user lists) and prints\n"
-         "  the command, the sum of the list in megabytes and the sum as the site page shows it.\n",
+         "  the command, the sum of the list in megabytes and the sum as the site page shows it.\n" SEVERAL_SITES,
          CmdStats},
         {"trust",
          "sitekeep-cli [--config-dir DIR] trust [--timeout S] [--max-time S] SITE\n"
@@ -92,32 +107,37 @@ const std::vector<CliCommand>& CliCommands()
          "  the system's CA store, with exit status 2.\n",
          CmdTrust},
         {"user",
-         "sitekeep-cli [--config-dir DIR] user [--timeout S] [--max-time S] [--format tsv|json] SITE NAME...\n"
+         "sitekeep-cli [--config-dir DIR] user [--timeout S] [--max-time S] [--format tsv|json]\n" SITES_SYNOPSIS
+         "             SITE NAME...\n"
          "  The user's record: one \"key TAB value\" line per field, or one JSON object. glFTPD: ip0 to\n"
          "  ip9 for the masks (in JSON \"ip\", an array of ten texts); RaidenFTPD: the fourteen fields\n"
          "  of its record and the user's masks as allowed_ips and denied_ips; ioFTPD: login to week_down\n"
          "  and ip1 to ip8. The password never appears. Several NAMEs (glFTPD): one row per user with\n"
          "  every field and ip0 to ip9 as columns; a name without a record is said on standard error\n"
-         "  (exit status 1). The queries go pipelined when the site's \"Pipelined queries\" is on.\n",
+         "  (exit status 1). The queries go pipelined when the site's \"Pipelined queries\" is on.\n" SEVERAL_SITES,
          CmdUser},
         {"users",
-         "sitekeep-cli [--config-dir DIR] users [--timeout S] [--max-time S] [--format tsv|json]\n"
+         "sitekeep-cli [--config-dir DIR] users [--timeout S] [--max-time S] [--format tsv|json]\n" SITES_SYNOPSIS
          "             [--deleted] [--details] SITE\n"
          "  Every user: on glFTPD name, group, uploaded and downloaded megabytes and credits\n"
          "  (gigabytes), of the active or (--deleted) the deleted users; on RaidenFTPD name and\n"
          "  memberships (its groups joined by \",\"); on ioFTPD name, group, week_up and week_down.\n"
          "  --details (glFTPD): every listed user's whole record instead, one row per user with the\n"
          "  columns of user (its fields, then ip0 to ip9); the queries go pipelined when the site's\n"
-         "  \"Pipelined queries\" is on.\n",
+         "  \"Pipelined queries\" is on.\n" SEVERAL_SITES,
          CmdUsers},
         {"who",
-         "sitekeep-cli [--config-dir DIR] who [--timeout S] [--max-time S] [--format tsv|json] SITE\n"
+         "sitekeep-cli [--config-dir DIR] who [--timeout S] [--max-time S] [--format tsv|json]\n" SITES_SYNOPSIS
+         "             SITE\n"
          "  PID and user name of every session: glFTPD's \"swhocommand\" reply, RaidenFTPD's WHO (user\n"
-         "  names only, the pid is empty), ioFTPD's WHO and G6's SITE WHO.\n",
+         "  names only, the pid is empty), ioFTPD's WHO and G6's SITE WHO.\n" SEVERAL_SITES,
          CmdWho},
     };
     return commands;
 }
+
+#undef SITES_SYNOPSIS
+#undef SEVERAL_SITES
 
 const CliCommand* FindCliCommand(const std::string& name)
 {

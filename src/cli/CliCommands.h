@@ -23,6 +23,11 @@ int CmdStats(CliContext& ctx, const std::vector<std::string>& args);
 int CmdGroupCredits(CliContext& ctx, const std::vector<std::string>& args);
 int CmdTrust(CliContext& ctx, const std::vector<std::string>& args);
 
+// The COMMANDs of run and play as given, or for "-" the lines of standard input (blank lines skipped),
+// which keeps a password out of the process list that every local user can read. A password among
+// commands given on the command line still goes out, after a warning. Bad commands are a usage error.
+std::vector<std::string> ReadCommands(CliContext& ctx, std::vector<std::string> commands);
+
 // One row of the command table: the name typed, its usage text (first line the synopsis, then the
 // explanation) and the function that runs it.
 struct CliCommand

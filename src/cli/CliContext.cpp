@@ -3,20 +3,38 @@
 #include "cli/CliArgs.h"
 #include "cli/CliOutput.h"
 #include "cli/TerminalEcho.h"
+#include "commands/SitePasswords.h"
 #include "net/FtpConnection.h"
+#include "secrets/KeyringPlace.h"
+#include "secrets/PasswordMove.h"
+#include "secrets/PasswordResolver.h"
 #include "store/ConfigPaths.h"
 #include "tls/CertificateTrust.h"
 
+#include <QCoreApplication>
 #include <charconv>
+#include <clocale>
 #include <iostream>
 #include <unistd.h>
 
 CliContext::CliContext(std::string configDirOption, std::istream& in, std::ostream& out, std::ostream& err)
     : m_configDirOption(std::move(configDirOption)), m_in(in), m_out(out), m_err(err)
 {
+    // Several sites at once: each password is had here, on the main thread, before the workers start.
+    sitekeep::SetSitePasswordSource([this](const SiteEntry& site) {
+        if (site.keyring.empty())
+            return sitekeep::PasswordAnswer{site.passw, {}};
+        NeedEventLoop();
+        const sitekeep::secrets::PasswordResolver resolver{sitekeep::secrets::Keyring(m_timeout)};
+        sitekeep::secrets::ResolvedPassword resolved = resolver.Resolve(site);
+        return sitekeep::PasswordAnswer{std::move(resolved.password), std::move(resolved.message)};
+    });
 }
 
-CliContext::~CliContext() = default;
+CliContext::~CliContext()
+{
+    sitekeep::SetSitePasswordSource({});
+}
 
 void CliContext::Open()
 {
@@ -62,6 +80,56 @@ SiteEntry CliContext::FindSite(const std::string& nameOrId) const
     return *found;
 }
 
+void CliContext::NeedEventLoop()
+{
+    if (m_app || QCoreApplication::instance())
+        return;
+    static char name[] = "sitekeep-cli";
+    m_appArgv[0] = name;
+    // The application object sets the C library's locale from the environment; the CLI's output keeps
+    // the one it had.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    m_app = std::make_unique<QCoreApplication>(m_appArgc, m_appArgv);
+    std::setlocale(LC_ALL, locale.c_str());
+}
+
+SiteEntry CliContext::WithPassword(const SiteEntry& site)
+{
+    if (site.keyring.empty())
+        return site;
+    NeedEventLoop();
+    std::string message;
+    // --timeout bounds this wait too, the keyring's unlock prompt included.
+    const sitekeep::secrets::PasswordResolver resolver{sitekeep::secrets::Keyring(m_timeout)};
+    std::optional<SiteEntry> withPassword = resolver.WithPassword(site, message);
+    if (!withPassword)
+        throw CommandFailed(kExitConnect, message);
+    return *withPassword;
+}
+
+std::string CliContext::StoreInKeyring(const SiteEntry& site, const std::string& password)
+{
+    NeedEventLoop();
+    const auto place = sitekeep::secrets::KeyringPlace::ForSite(site);
+    const sitekeep::secrets::KeyringResult written = sitekeep::secrets::Keyring().Write(place, password);
+    if (!written.Ok())
+        throw CommandFailed(kExitConnect, "the password of site \"" + site.name +
+                                              "\" was not stored: the settings keep site passwords in the desktop "
+                                              "keyring, and " +
+                                              sitekeep::secrets::DescribeKeyringStatus(written) +
+                                              "; add the site from your desktop session, or turn off \"Keep site "
+                                              "passwords in the desktop keyring\"");
+    return place.Text();
+}
+
+void CliContext::ForgetKeyringEntry(const SiteEntry& site)
+{
+    if (site.keyring.empty())
+        return;
+    NeedEventLoop();
+    sitekeep::secrets::PasswordMove(*m_store, sitekeep::secrets::Keyring()).ForgetRemoved(site);
+}
+
 CliArgs::Grammar CliContext::ServerGrammar(CliArgs::Grammar grammar)
 {
     grammar.valued.push_back("--timeout");
@@ -81,10 +149,15 @@ void CliContext::ReadServerOptions(const CliArgs& parsed)
 
 void CliContext::Prepare(FtpConnection& connection)
 {
+    Prepare(connection, m_trust.get());
+}
+
+void CliContext::Prepare(FtpConnection& connection, sitekeep::tls::CertificateTrust* trust)
+{
     connection.SetTimeouts(m_timeout, m_timeout);
     connection.SetDeadline(m_deadline);
     connection.SetOwner(&m_settings);
-    connection.SetCertificateTrust(m_trust.get());
+    connection.SetCertificateTrust(trust);
 }
 
 bool CliContext::OutOfTime() const
@@ -92,15 +165,25 @@ bool CliContext::OutOfTime() const
     return m_maxTime && std::chrono::steady_clock::now() >= m_deadline;
 }
 
+std::string CliContext::OutOfTimeLine(const std::string& what) const
+{
+    return "sitekeep-cli: " + what + ": out of time: the command took longer than --max-time " +
+           std::to_string(m_maxTime ? m_maxTime->count() : 0) + " s\n";
+}
+
 int CliContext::Failed(const FtpConnection& connection, const std::string& what)
 {
+    return Failed(connection, what, m_err);
+}
+
+int CliContext::Failed(const FtpConnection& connection, const std::string& what, std::ostream& err) const
+{
     if (OutOfTime()) {
-        m_err << "sitekeep-cli: " << what << ": out of time: the command took longer than --max-time "
-              << m_maxTime->count() << " s\n";
+        err << OutOfTimeLine(what);
         return kExitConnect;
     }
-    m_err << "sitekeep-cli: " << CliOutput::TerminalText(what) << ": " << CliOutput::TerminalText(connection.m_status)
-          << "\n";
+    err << "sitekeep-cli: " << CliOutput::TerminalText(what) << ": " << CliOutput::TerminalText(connection.m_status)
+        << "\n";
     const bool network = !connection.m_connected || connection.m_status == FtpConnection::kNetworkError ||
                          connection.m_dataConnectionFailed;
     return network ? kExitConnect : kExitReply;
@@ -108,10 +191,16 @@ int CliContext::Failed(const FtpConnection& connection, const std::string& what)
 
 int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connection)
 {
-    Failed(connection, "cannot log on to " + site.name);
-    if (m_trust && m_trust->LastRefused())
-        m_err << "sitekeep-cli: to look at the certificate and trust it: sitekeep-cli trust "
-              << CliOutput::TerminalText(site.name) << "\n";
+    return LogOnFailed(site, connection, m_err, m_trust.get());
+}
+
+int CliContext::LogOnFailed(const SiteEntry& site, const FtpConnection& connection, std::ostream& err,
+                            const sitekeep::tls::CertificateTrust* trust) const
+{
+    Failed(connection, "cannot log on to " + site.name, err);
+    if (trust && trust->LastRefused())
+        err << "sitekeep-cli: to look at the certificate and trust it: sitekeep-cli trust "
+            << CliOutput::TerminalText(site.name) << "\n";
     return kExitConnect;
 }
 

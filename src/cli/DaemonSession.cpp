@@ -1,30 +1,25 @@
 #include "cli/DaemonSession.h"
 
 #include "cli/CliContext.h"
+#include "cli/SiteSelection.h"
+#include "tls/CertificateTrust.h"
 
 #include <algorithm>
 
 using namespace sitekeep;
 
-namespace {
-
-// "a glFTPD site", "a glFTPD, RaidenFTPD or IOFTPD site".
-std::string Needed(const std::vector<sitekeep::Daemon>& daemons)
-{
-    std::string names;
-    for (size_t i = 0; i < daemons.size(); ++i) {
-        if (i > 0)
-            names += i + 1 == daemons.size() ? " or " : ", ";
-        names += DaemonName(daemons[i]);
-    }
-    return "a " + names + " site";
-}
-
-} // namespace
-
-DaemonSession::DaemonSession(CliContext& ctx, bool echo) : m_ctx(ctx), m_pane(echo ? ctx.Out() : m_dropped, ctx.Err())
+DaemonSession::DaemonSession(CliContext& ctx, bool echo)
+    : m_ctx(ctx), m_err(ctx.Err()), m_pane(echo ? ctx.Out() : m_dropped, ctx.Err())
 {
 }
+
+DaemonSession::DaemonSession(CliContext& ctx, std::ostream& err)
+    : m_ctx(ctx), m_err(err), m_pane(m_dropped, err),
+      m_trust(std::make_unique<tls::CertificateTrust>(ctx.Store().Directory()))
+{
+}
+
+DaemonSession::~DaemonSession() = default;
 
 int DaemonSession::Open(const std::string& siteName, const std::vector<sitekeep::Daemon>& daemons)
 {
@@ -32,15 +27,28 @@ int DaemonSession::Open(const std::string& siteName, const std::vector<sitekeep:
     m_site = m_ctx.FindSite(siteName);
     if (std::find(daemons.begin(), daemons.end(), Daemon()) == daemons.end())
         throw UsageError("'" + m_site.name + "' is a " + (m_site.ftpd.empty() ? "site" : m_site.ftpd + " site") +
-                         ": this command needs " + Needed(daemons));
+                         ": this command needs " + SiteSelection::Needed(daemons));
+    // One site, on the main thread: its password may come from the keyring here. Several sites have
+    // theirs resolved before their workers start.
+    return Open(m_ctx.WithPassword(m_site));
+}
+
+int DaemonSession::Open(const SiteEntry& site)
+{
+    m_site = site;
     ftp.SetConsolePane(&m_pane);
-    m_ctx.Prepare(ftp);
-    return ftp.Connect(m_site) ? kExitOk : m_ctx.LogOnFailed(m_site, ftp);
+    if (m_trust)
+        m_ctx.Prepare(ftp, m_trust.get());
+    else
+        m_ctx.Prepare(ftp);
+    if (ftp.Connect(m_site))
+        return kExitOk;
+    return m_trust ? m_ctx.LogOnFailed(m_site, ftp, m_err, m_trust.get()) : m_ctx.LogOnFailed(m_site, ftp);
 }
 
 int DaemonSession::Fail(const std::string& what)
 {
-    const int status = m_ctx.Failed(ftp, m_site.name + ": " + what);
+    const int status = m_ctx.Failed(ftp, m_site.name + ": " + what, m_err);
     return Close(status);
 }
 
@@ -78,23 +86,4 @@ const std::vector<sitekeep::Daemon>& AnyDaemon()
     static const std::vector<sitekeep::Daemon> daemons = {sitekeep::Daemon::GlFtpd, sitekeep::Daemon::RaidenFtpd,
                                                           sitekeep::Daemon::IoFtpd, sitekeep::Daemon::G6};
     return daemons;
-}
-
-const CliArgs::Grammar Reading::kFormatOnly{{}, {"--format"}, {}};
-
-Reading::Reading(CliContext& ctx, const std::vector<std::string>& args, size_t count, const char* missing,
-                 const CliArgs::Grammar& grammar, bool more)
-    : parsed(args, CliContext::ServerGrammar(grammar)), format(CliOutput::ParseFormat(parsed.Value("--format"))),
-      session(ctx, false)
-{
-    ctx.ReadServerOptions(parsed);
-    if (parsed.Positional().size() < count)
-        throw UsageError(missing);
-    if (!more && parsed.Positional().size() > count)
-        throw UsageError("unexpected argument '" + parsed.Positional()[count] + "'");
-}
-
-int Reading::Open(const std::vector<sitekeep::Daemon>& daemons)
-{
-    return session.Open(Argument(0), daemons);
 }

@@ -100,66 +100,89 @@ int CmdSetUser(CliContext& ctx, const std::vector<std::string>& args)
     return session.Close(result.AllAccepted() ? kExitOk : kExitReply);
 }
 
-int CmdGroups(CliContext& ctx, const std::vector<std::string>& args)
+namespace {
+
+ReadingResult GroupsQuery(Reading&, DaemonSession& session)
 {
-    Reading r(ctx, args, 1, "missing SITE");
-    if (const int status = r.Open(GlftpdOnly()))
-        return status;
-    DaemonSession& session = r.session;
     GLGroupData groups(session.channel, session.Settings().groupscommand);
     if (!groups.LoadGroups())
-        return session.Fail("no groups listing");
+        return ReadingResult::Failure(session.Fail("no groups listing"));
     std::vector<std::vector<std::string>> rows;
     for (const GroupRow& group : groups.Groups())
         rows.push_back({group.memberCount, group.name, group.description});
     for (const PrivateGroupRow& group : groups.PrivateGroups())
         rows.push_back({"-", group.name, group.description});
-    CliOutput::Table(ctx.Out(), r.format, {"members", "name", "description"}, rows);
-    return session.Close(kExitOk);
+    return ReadingResult::Table({"members", "name", "description"}, std::move(rows));
 }
 
-int CmdStats(CliContext& ctx, const std::vector<std::string>& args)
+// The statistics command's word, entries and group, checked before any logon.
+struct StatisticsRequest
 {
-    Reading r(ctx, args, 2, "missing SITE or WORD", {{}, {"--format", "--entries", "--group"}, {}});
-    const auto kind = FindStatisticsKind(r.Argument(1));
+    StatisticsKind kind;
+    std::string entries;
+    std::string group;
+};
+
+StatisticsRequest ReadStatisticsRequest(const Reading& r)
+{
+    const auto kind = FindStatisticsKind(r.Argument(0));
     if (!kind)
-        throw UsageError("unknown WORD '" + r.Argument(1) +
+        throw UsageError("unknown WORD '" + r.Argument(0) +
                          "'; one of DAYUP DAYDN WKUP WKDN MONTHUP MONTHDN ALUP ALDN GPWK GPWD GPAL GPAD");
     const std::string entries =
         std::to_string(ParseNumber(r.parsed.Value("--entries").value_or("10"), 1, 100000, "--entries"));
     const std::string group = r.parsed.Value("--group").value_or("<ALL>");
     if (group.find_first_of(" \r\n") != std::string::npos || group.empty())
         throw UsageError("--group takes one group name");
-    if (const int status = r.Open(GlftpdOnly()))
-        return status;
-    DaemonSession& session = r.session;
-    GLSiteData data(session.channel, session.Settings().swhocommand, session.Settings().userscommand);
-    const auto sum = data.Statistics(*kind, entries, group);
-    if (!sum)
-        return session.Fail("statistics");
-    CliOutput::Table(ctx.Out(), r.format, {"command", "megabytes", "sum"},
-                     {{StatisticsCommand(*kind, entries, group), std::to_string(*sum), FormatStatisticsSum(*sum)}});
-    return session.Close(kExitOk);
+    return {*kind, entries, group};
 }
 
-int CmdGroupCredits(CliContext& ctx, const std::vector<std::string>& args)
+ReadingResult StatsQuery(Reading& r, DaemonSession& session)
 {
-    Reading r(ctx, args, 1, "missing SITE");
-    if (const int status = r.Open(GlftpdOnly()))
-        return status;
-    DaemonSession& session = r.session;
+    const StatisticsRequest request = ReadStatisticsRequest(r);
+    GLSiteData data(session.channel, session.Settings().swhocommand, session.Settings().userscommand);
+    const auto sum = data.Statistics(request.kind, request.entries, request.group);
+    if (!sum)
+        return ReadingResult::Failure(session.Fail("statistics"));
+    return ReadingResult::Table({"command", "megabytes", "sum"},
+                                {{StatisticsCommand(request.kind, request.entries, request.group), std::to_string(*sum),
+                                  FormatStatisticsSum(*sum)}});
+}
+
+ReadingResult GroupCreditsQuery(Reading&, DaemonSession& session)
+{
     GLGroupData groups(session.channel, session.Settings().groupscommand);
     if (!groups.LoadGroups())
-        return session.Fail("no groups listing");
+        return ReadingResult::Failure(session.Fail("no groups listing"));
     GLSiteData data(session.channel, session.Settings().swhocommand, session.Settings().userscommand);
     const auto credits = data.GroupCredits(groups.GroupNames());
     if (!credits)
-        return session.Fail("no users listing");
+        return ReadingResult::Failure(session.Fail("no users listing"));
     std::vector<std::vector<std::string>> rows;
     for (const GroupCreditsRow& row : credits->rows)
         rows.push_back({row.group, std::to_string(row.megabytes), row.text});
     // "(total)" cannot be a group: glFTPD group names hold letters, digits, "_", "-" and "." only.
     rows.push_back({"(total)", std::to_string(credits->totalMegabytes), credits->totalText});
-    CliOutput::Table(ctx.Out(), r.format, {"group", "megabytes", "credits"}, rows);
-    return session.Close(kExitOk);
+    return ReadingResult::Table({"group", "megabytes", "credits"}, std::move(rows));
+}
+
+} // namespace
+
+int CmdGroups(CliContext& ctx, const std::vector<std::string>& args)
+{
+    Reading r(ctx, args, 1, "missing SITE");
+    return r.Run(GlftpdOnly(), GroupsQuery);
+}
+
+int CmdStats(CliContext& ctx, const std::vector<std::string>& args)
+{
+    Reading r(ctx, args, 2, "missing SITE or WORD", {{}, {"--format", "--entries", "--group"}, {}});
+    ReadStatisticsRequest(r); // a bad WORD, --entries or --group is said before any logon
+    return r.Run(GlftpdOnly(), StatsQuery);
+}
+
+int CmdGroupCredits(CliContext& ctx, const std::vector<std::string>& args)
+{
+    Reading r(ctx, args, 1, "missing SITE");
+    return r.Run(GlftpdOnly(), GroupCreditsQuery);
 }

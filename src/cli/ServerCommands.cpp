@@ -3,9 +3,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliOutput.h"
 #include "cli/StreamPane.h"
-#include "commands/RecorderPlayer.h"
 #include "net/CommandText.h"
-#include "net/FtpBatchControl.h"
 #include "net/FtpControl.h"
 
 #include <algorithm>
@@ -28,9 +26,21 @@ void CheckCommands(const std::vector<std::string>& commands)
     }
 }
 
-// The COMMANDs as given, or for "-" the lines of standard input (blank lines skipped), which keeps a
-// password out of the process list that every local user can read. A password among commands given
-// on the command line still goes out, after a warning.
+std::string At(const sitekeep::TextColumn& column, size_t i)
+{
+    return i < column.size() ? CliOutput::TsvCell(std::string(column[i])) : std::string();
+}
+
+// Ends a command after a failed step: says why, and QUIT when still connected.
+int Fail(CliContext& ctx, FtpControl& ftp, const std::string& what)
+{
+    const int status = ctx.Failed(ftp, what);
+    ftp.Disconnect();
+    return status;
+}
+
+} // namespace
+
 std::vector<std::string> ReadCommands(CliContext& ctx, std::vector<std::string> commands)
 {
     if (commands.size() == 1 && commands.front() == "-") {
@@ -51,21 +61,6 @@ std::vector<std::string> ReadCommands(CliContext& ctx, std::vector<std::string> 
         ctx.WarnSecretInArguments("COMMAND -");
     return commands;
 }
-
-std::string At(const sitekeep::TextColumn& column, size_t i)
-{
-    return i < column.size() ? CliOutput::TsvCell(std::string(column[i])) : std::string();
-}
-
-// Ends a command after a failed step: says why, and QUIT when still connected.
-int Fail(CliContext& ctx, FtpControl& ftp, const std::string& what)
-{
-    const int status = ctx.Failed(ftp, what);
-    ftp.Disconnect();
-    return status;
-}
-
-} // namespace
 
 int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
 {
@@ -94,52 +89,6 @@ int CmdRun(CliContext& ctx, const std::vector<std::string>& args)
             status = kExitReply;
     }
     ftp.Disconnect();
-    return status;
-}
-
-int CmdPlay(CliContext& ctx, const std::vector<std::string>& args)
-{
-    CliArgs parsed(args, CliContext::ServerGrammar({{}, {}, {"--site"}}));
-    ctx.ReadServerOptions(parsed);
-    std::vector<std::string> names = parsed.Values("--site");
-    if (names.empty())
-        throw UsageError("missing --site");
-    const std::vector<std::string> commands = ReadCommands(ctx, parsed.Positional());
-    ctx.Open();
-    std::vector<SiteEntry> sites;
-    for (const std::string& name : names)
-        sites.push_back(ctx.FindSite(name)); // every name is checked before the first logon
-
-    FtpBatchControl batch;
-    StreamPane pane(ctx.Out(), ctx.Err());
-    batch.SetPane(&pane);
-    ctx.Prepare(batch);
-    int status = kExitOk;
-    RecorderPlayer::Hooks hooks;
-    // Out of time stops play before the next logon or command; the sites that follow would fail the same way.
-    hooks.step = [&](const PlayProgress&) { return !ctx.OutOfTime(); };
-    hooks.siteDone = [&](const PlayedSite& site) {
-        switch (site.outcome) {
-        case PlayedSite::Outcome::Unreachable:
-            ctx.Err() << "sitekeep-cli: cannot log on to " << CliOutput::TerminalText(site.name) << ": "
-                      << CliOutput::TerminalText(site.status) << "\n";
-            status = kExitConnect;
-            break;
-        case PlayedSite::Outcome::Lost:
-            ctx.Err() << "sitekeep-cli: " << CliOutput::TerminalText(site.name) << ": "
-                      << CliOutput::TerminalText(site.status) << "\n";
-            status = kExitConnect;
-            break;
-        case PlayedSite::Outcome::Stopped:
-            status = ctx.Failed(batch, site.name);
-            break;
-        case PlayedSite::Outcome::Played:
-            break;
-        }
-        if (site.failedReplies > 0)
-            status = std::max(status, static_cast<int>(kExitReply));
-    };
-    RecorderPlayer(batch).Play(sites, commands, hooks);
     return status;
 }
 

@@ -74,10 +74,15 @@ int CmdAddSite(CliContext& ctx, const std::vector<std::string>& args)
     site.passw = *password;
 
     ctx.Open();
+    if (ctx.Settings().keyring) {
+        site.keyring = ctx.StoreInKeyring(site, site.passw);
+        site.passw.clear();
+    }
     SiteStore& store = ctx.Store();
     bool saved = store.AddSite(site);
     SiteEntry added = store.GetSiteByIndex(store.GetSiteCount() - 1);
     if (!saved) {
+        ctx.ForgetKeyringEntry(site);
         ctx.Err() << "sitekeep-cli: could not write " << store.Directory() << "sites\n";
         return kExitReply;
     }
@@ -96,5 +101,6 @@ int CmdRemoveSite(CliContext& ctx, const std::vector<std::string>& args)
         ctx.Err() << "sitekeep-cli: could not write " << ctx.Store().Directory() << "sites\n";
         return kExitReply;
     }
+    ctx.ForgetKeyringEntry(site);
     return kExitOk;
 }

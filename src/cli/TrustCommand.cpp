@@ -22,6 +22,7 @@ int CmdTrust(CliContext& ctx, const std::vector<std::string>& args)
     SiteEntry site = ctx.FindSite(parsed.Positional().front());
     if (site.security != sitekeep::Security::ExplicitTls)
         throw UsageError("site '" + site.name + "' does not use TLS");
+    site = ctx.WithPassword(site);
 
     bool asked = false;
     ctx.Trust().SetPrompt([&](const TrustQuestion& question) {

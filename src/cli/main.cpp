@@ -2,6 +2,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliContext.h"
+#include "cli/CliOutput.h"
 #include "daemons/Daemon.h"
 
 #include <csignal>
@@ -83,5 +84,8 @@ int main(int argc, char** argv)
         return row->handler(ctx, rest);
     } catch (const UsageError& e) {
         return Usage(e.what(), command);
+    } catch (const CommandFailed& e) {
+        std::cerr << "sitekeep-cli: " << CliOutput::TerminalText(e.what()) << "\n";
+        return e.Status();
     }
 }

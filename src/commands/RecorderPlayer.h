@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,7 +35,8 @@ struct PlayedSite
     std::string status;    // the batch connection's m_status when the site was left early
     int failedReplies = 0; // commands the server refused (a reply other than 2xx)
     int commandsSent = 0;
-    std::string lastRefusal; // the last refused command's reply
+    std::string lastRefusal;              // the last refused command's reply
+    std::chrono::milliseconds elapsed{0}; // from the logon to the end of QUIT (parallel play)
 
     // The line that says a site was left early, or that commands were refused there (shown in red);
     // empty for a site where every command was played and accepted.
@@ -68,6 +70,10 @@ public:
 
     PlayReport Play(const std::vector<SiteEntry>& sites, const std::vector<std::string>& commands,
                     const Hooks& hooks = {});
+    // One site: logon, commands in order as they are (PlayableCommands first; hooks.step before the
+    // logon and each command), QUIT. progress carries the site's place and the command count.
+    PlayedSite PlaySite(const SiteEntry& site, const std::vector<std::string>& commands, PlayProgress progress,
+                        const Hooks& hooks);
 
     // The commands that are sent: every one but the empty ones and those that are a single blank.
     static std::vector<std::string> PlayableCommands(const std::vector<std::string>& commands);
@@ -75,8 +81,5 @@ public:
     static std::vector<SiteEntry> SitesByIds(const SiteStore& store, const std::vector<int32_t>& ids);
 
 private:
-    PlayedSite PlaySite(const SiteEntry& site, const std::vector<std::string>& commands, PlayProgress progress,
-                        const Hooks& hooks);
-
     FtpBatchControl& m_batch;
 };

@@ -50,6 +50,14 @@ bool FtpBatchControl::SendSiteCommand(std::string command, bool showInConsole, b
     return Execute(normalised, showInConsole, showInBrowser);
 }
 
+bool FtpBatchControl::SendCommand(const std::string& command, bool showInConsole)
+{
+    Operation operation(*this);
+    if (!operation || !m_connected || !CheckSendable(command))
+        return false;
+    return Execute(command, showInConsole || DebugFlag(), false);
+}
+
 void FtpBatchControl::Echo(const std::string& line, PaneRole role, bool showInConsole, bool showInBrowser)
 {
     if (!m_pane || !(showInConsole || showInBrowser))

@@ -24,6 +24,9 @@ public:
     // "SITE " normalisation, refusals and debug override as in FtpControl; nothing is recorded.
     bool SendSiteCommand(std::string command, bool showInConsole, bool showInBrowser);
 
+    // A command as it is (the anti-idle command), with the same refusals; nothing is recorded.
+    bool SendCommand(const std::string& command, bool showInConsole);
+
     const std::string& SitePrefix() const { return m_sitePrefix; }
 
 protected:

@@ -89,6 +89,8 @@ struct AppSettings
     std::string ginfocommand;
     int32_t recorderWelcome{};
     int32_t recorderQuit{};
+    // How many sites the recorder plays on at once.
+    int32_t recorderParallel{};
     std::string titelbar;
     std::string InfoStr;
     int64_t lastmsgcheck{}; // seconds since 1970
@@ -103,6 +105,9 @@ struct AppSettings
     std::string versionurl;
     // The group names the RaidenFTPD user page always offers besides the users' own, separated by ",".
     std::string rdFixedGroups;
+    // Site passwords are kept in the desktop keyring instead of the site files ("Keep site passwords in
+    // the desktop keyring"); turning it on or off moves them.
+    bool keyring{};
 
     // [ Online Monitor ] section, in file order.
     int32_t opacity{};

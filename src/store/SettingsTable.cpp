@@ -180,6 +180,7 @@ std::vector<SettingRow> BuildTable()
                                 Text("ginfocommand", &S::ginfocommand, "GINFO"),
                                 Number("recorderWelcome", &S::recorderWelcome, 1),
                                 Number("recorderQuit", &S::recorderQuit, 1),
+                                Number("recorderParallel", &S::recorderParallel, 4),
                                 Text("titelbar", &S::titelbar, "[ %s ]%U[ Version: %V ]"),
                                 Text("InfoStr", &S::InfoStr, "%D %H:%M:%S  On:%L  Idle:%I  NOOP:%N"),
                                 Number("lastmsgcheck", &S::lastmsgcheck, int64_t{0}),
@@ -189,6 +190,7 @@ std::vector<SettingRow> BuildTable()
                                 Text("passwordkey", &S::passwordkey, kDefaultPasswordKey),
                                 Text("versionurl", &S::versionurl, ""),
                                 Text("rdFixedGroups", &S::rdFixedGroups, "siteops,nukers,couriers,friends,users"),
+                                NumberFlag("keyring", &S::keyring, false),
 
                                 Number("opacity", &S::opacity, 100, Section::Monitor),
                                 NumberFlag("ontop", &S::ontop, false, Section::Monitor),

@@ -20,6 +20,11 @@ struct SiteEntry
     std::string defPath;
     // Stored last ("security"), so that a file written before it existed reads as None.
     sitekeep::Security security = sitekeep::Security::None;
+    // Where the password lives. Empty: in passw, that is in the site file. Otherwise the desktop
+    // keyring holds it under this entry (src/secrets reads and writes it; the core only keeps the text),
+    // and passw is empty. Stored after "security" ("keyring"), so that a file written before it existed
+    // reads as passwords kept in the file.
+    std::string keyring;
     // "Pipelined queries": independent read-only queries (user details, info over a selection) go up
     // to pipelineWindow at a time before their replies are read. Stored after security, so a file
     // written before them reads as on, with the default window.

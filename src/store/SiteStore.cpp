@@ -71,6 +71,7 @@ std::string FormatSiteFile(const std::vector<SiteEntry>& sites, const std::strin
         line("passive", std::to_string(s.passive));
         line("defPath", s.defPath);
         line("security", sitekeep::SecurityName(s.security));
+        line("keyring", s.keyring);
         line("pipelined", std::to_string(s.pipelined));
         line("pipelineWindow", std::to_string(s.pipelineWindow));
     }
@@ -126,6 +127,7 @@ std::vector<SiteEntry> ParseSiteFile(const std::string& bytes, const std::string
         value("security", security);
         // A name this program does not know is no reason to connect with less: it stays TLS.
         s.security = sitekeep::SecurityFromName(security).value_or(sitekeep::Security::ExplicitTls);
+        value("keyring", s.keyring);
         // Written after the others; a file from before them keeps the defaults (on, the default window).
         number = "1";
         value("pipelined", number);
@@ -265,6 +267,37 @@ bool SiteStore::DeleteSite(int32_t id)
     // The id is never given again, but its cache would stay behind.
     std::remove(sitekeep::ExtCachePath(m_directory, id).c_str());
     return true;
+}
+
+SiteStore::List& SiteStore::ListOf(SiteFile file)
+{
+    return file == SiteFile::Sites ? m_sites : m_quickSites;
+}
+
+std::vector<SiteEntry> SiteStore::Entries(SiteFile file) const
+{
+    return file == SiteFile::Sites ? m_sites.entries : m_quickSites.entries;
+}
+
+std::vector<int32_t> SiteStore::ChangePasswordPlaces(SiteFile file, const std::vector<PasswordPlaceChange>& changes)
+{
+    std::vector<int32_t> applied;
+    const bool written = Rewrite(ListOf(file), [&](List& list) {
+        for (const PasswordPlaceChange& change : changes) {
+            for (SiteEntry& site : list.entries) {
+                // A site changed by another process since the move read it keeps that change.
+                if (site.id != change.id || site.passw != change.oldPassw || site.keyring != change.oldKeyring)
+                    continue;
+                site.passw = change.newPassw;
+                site.keyring = change.newKeyring;
+                applied.push_back(site.id);
+            }
+        }
+        return !applied.empty();
+    });
+    if (!written)
+        applied.clear();
+    return applied;
 }
 
 SiteEntry SiteStore::GetSiteByIndex(int index) const

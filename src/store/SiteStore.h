@@ -7,6 +7,24 @@
 #include <string>
 #include <vector>
 
+// The two files of a store.
+enum class SiteFile
+{
+    Sites,      // "sites", the stored sites
+    QuickSites, // "qsites", the quick-connect history
+};
+
+// One site's password changing place (between the site file and the desktop keyring): applied only
+// while the site still holds the old pair, so that a change made meanwhile by another process wins.
+struct PasswordPlaceChange
+{
+    int32_t id = -1;
+    std::string oldPassw;
+    std::string oldKeyring;
+    std::string newPassw;
+    std::string newKeyring;
+};
+
 // The operator's stored sites and the quick-connect history, persisted in the files "sites" and
 // "qsites" of the configuration directory. Other processes (the CLI, a second window) change the same
 // files, so every change takes the file's lock, re-reads the file, applies itself to what is there
@@ -32,6 +50,10 @@ public:
     bool DeleteSite(int32_t id);
     // Reads both files again, for a window that opens on the lists after another process changed them.
     void Reload();
+    // Under the file's lock: applies every change whose site still holds its old pair and writes the
+    // file. The ids of the sites changed; none when nothing applied or the file could not be written.
+    std::vector<int32_t> ChangePasswordPlaces(SiteFile file, const std::vector<PasswordPlaceChange>& changes);
+    std::vector<SiteEntry> Entries(SiteFile file) const;
 
     SiteEntry GetSiteByIndex(int index) const;
     SiteEntry GetQuickSiteByIndex(int index) const;
@@ -51,6 +73,7 @@ private:
         bool locked = false; // while a change runs under the file's lock
     };
 
+    List& ListOf(SiteFile file);
     // Reads the file into list; false when there is no file (the list is then empty).
     bool Read(List& list) const;
     void Load(List& list);

@@ -14,6 +14,9 @@ class SoundPlayer
 {
 public:
     static void play(QWidget* parent, const QString& path);
+    // The same without a message box: for sounds that events play while nobody pressed anything (the
+    // monitor's), where one box per event would pile up. False when the file does not exist.
+    static bool playQuietly(const QString& path);
 
     // Test hook.
     static void setTestMode(bool on);

@@ -37,6 +37,14 @@ AboutDialog::AboutDialog(const QString& configDirectory, QWidget* parent) : QDia
     form->addRow(QStringLiteral("Version:"), PlainLabel(QStringLiteral(SITEKEEP_VERSION), "versionLabel", this));
     // The Qt the program runs on, which may be newer than the one it was built with.
     form->addRow(QStringLiteral("Qt version:"), PlainLabel(QString::fromLatin1(qVersion()), "qtVersionLabel", this));
+    form->addRow(QStringLiteral("Copyright:"),
+                 PlainLabel(QStringLiteral("Copyright \u00a9 The Sitekeep developers"), "copyrightLabel", this));
+    form->addRow(QStringLiteral("Licence:"),
+                 PlainLabel(QStringLiteral("GNU General Public License, version 3 or later (GPL-3.0-or-later)"),
+                            "licenceLabel", this));
+    form->addRow(QString(), PlainLabel(QStringLiteral("This program comes with ABSOLUTELY NO WARRANTY; see the "
+                                                      "licence for details."),
+                                       "warrantyLabel", this));
     QLineEdit* directory = NamedWidgets::Edit("configDirectoryEdit", this);
     directory->setReadOnly(true);
     directory->setText(configDirectory);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 struct AppSettings;
 class FtpControl;
@@ -36,8 +38,14 @@ public:
     // connected afterwards.
     bool OpenSiteManager();
     bool QuickConnect();
-    // Connects to site with the run-time anti-idle switch and completes the connection.
+    // Connects to site with the run-time anti-idle switch and completes the connection. A password kept
+    // in the desktop keyring is read first; when the keyring cannot give it (no service, its unlock
+    // prompt cancelled) a message box says so and nothing goes to the server: not connected.
     bool ConnectTo(const SiteEntry& site, bool antiIdle);
+    // Moves every site password into the desktop keyring or back into the site files, with "n of m"
+    // and Stop; a box says what moved and names the sites whose passwords stayed where they were.
+    // True when every password moved; nothing shows when there was nothing to move.
+    bool MovePasswords(bool intoKeyring);
     void Disconnect();
     // The control connection was lost (closed or reset by the server, a reply that could not be read,
     // a stop): the same disconnected state as after Disconnect, without QUIT and with the panes kept,
@@ -45,8 +53,9 @@ public:
     void ConnectionLost();
     // Only when connected; false when not connected or a fetch failed.
     bool RefreshLists(bool users, bool groups, bool credits);
-    // Starts sitekeep-monitor from beside the running program. When it cannot be started, the line
-    // that says so with the path it tried; empty when started.
+    // Starts sitekeep-monitor from beside the running program, on this window's configuration
+    // directory. When it cannot be started, the line that says so with the path it tried; empty when
+    // started.
     QString LaunchOnlineMonitor();
     static QString MonitorPath();
 
@@ -67,10 +76,15 @@ private:
     bool CompleteConnect();
     // Runs the site manager or quick connect; true when it ended with a connect request.
     bool RunSiteWindow(QDialog& dialog);
+    // After a site window: with the keyring setting on, passwords typed there go into the keyring, and
+    // the entries of sites deleted or given a new password are removed (named: the values before).
+    void SettleKeyring(const std::vector<std::string>& namedBefore);
+    std::vector<std::string> KeyringValues() const;
 
     QWidget* m_window;
     FtpControl& m_ftp;
     PageTabs& m_tabs;
+    AppSettings& m_settings;
     SiteStore m_store;
     WaitObserver* m_waitObserver = nullptr;
     std::map<sitekeep::Daemon, ListRefresher> m_refreshers;

@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "commands/SitePasswords.h"
+#include "secrets/PasswordResolver.h"
 #include "store/SiteStore.h"
 #include "store/StartPassword.h"
 #include "store/UserStore.h"
@@ -75,6 +77,7 @@ MainWindow::MainWindow(const std::string& configDirectory, const std::string& te
 
 MainWindow::~MainWindow()
 {
+    sitekeep::SetSitePasswordSource({});
     m_ftp.SetWaitObserver({});
     m_ftp.SetLostHandler({});
 }
@@ -104,6 +107,11 @@ bool MainWindow::Initialise()
     m_trust->SetPrompt(
         [this](const sitekeep::tls::TrustQuestion& question) { return TrustWindow::Ask(this, question); });
     m_ftp.SetCertificateTrust(m_trust.get());
+    // Play on several sites has every password here, on this thread, before its workers start.
+    sitekeep::SetSitePasswordSource([](const SiteEntry& site) {
+        sitekeep::secrets::ResolvedPassword resolved = sitekeep::secrets::PasswordResolver().Resolve(site);
+        return sitekeep::PasswordAnswer{std::move(resolved.password), std::move(resolved.message)};
+    });
 
     m_pageTabs = new PageTabs(m_layout->PageTabs(), this);
     m_connections = new ConnectionManager(this, m_ftp, m_settings, *m_pageTabs, this);
@@ -142,8 +150,6 @@ bool MainWindow::Initialise()
     if (!CheckStartPassword())
         return false;
     RestorePlacement();
-    // The checks run in the background; what they find shows once the window is up.
-    m_updates->StartAutomaticChecks(std::time(nullptr));
     m_ticker->UpdateInfo();
     m_ticker->Start();
     m_initialised = true;
@@ -175,8 +181,25 @@ void MainWindow::CreateBrowser()
     connect(this, &MainWindow::settingsChanged, m_browser, &RemoteBrowser::ApplyLook);
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_initialised && !m_backgroundStarted)
+        QTimer::singleShot(0, this, &MainWindow::StartBackgroundWork);
+    return QMainWindow::event(event);
+}
+
+void MainWindow::StartBackgroundWork()
+{
+    if (m_backgroundStarted)
+        return;
+    m_backgroundStarted = true;
+    // The checks run in the background; what they find shows in the window.
+    m_updates->StartAutomaticChecks(std::time(nullptr));
+}
+
 void MainWindow::AfterShown()
 {
+    QTimer::singleShot(1000, this, &MainWindow::StartBackgroundWork);
     if (m_settings.startwithsm == 1)
         OpenSiteManager();
 }
@@ -211,7 +234,6 @@ void MainWindow::AddRecorderAndSettings()
 {
     m_recorder = new RecorderDialog(m_settings, m_connections->Store(), *m_layout->ConsolePane(), this);
     m_ftp.SetRecorder(&m_recorder->Commands());
-    m_recorder->Batch().SetCertificateTrust(m_trust.get());
     for (sitekeep::Daemon type : {sitekeep::Daemon::GlFtpd, sitekeep::Daemon::RaidenFtpd, sitekeep::Daemon::IoFtpd})
         m_pageTabs->AddPage(type, QStringLiteral("Command Recorder"), m_recorder, true);
     connect(m_connections, &ConnectionManager::sitesChanged, m_recorder, &RecorderDialog::FillSites);
@@ -225,6 +247,8 @@ void MainWindow::OpenSettings()
     SettingsDialog dialog(m_settings, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The passwords follow the keyring setting; those a move left behind before are tried again.
+    m_connections->MovePasswords(m_settings.keyring);
     m_console->ApplySettings();
     m_pageTabs->ReapplySettings();
     m_ticker->ResetAntiIdle();

@@ -39,6 +39,9 @@ public:
     bool Initialise();
     // What follows once the window shows: the site manager when "startwithsm" is 1.
     void AfterShown();
+    // Work that need not delay the first picture (the update and message checks): started once the
+    // window has painted, or a second after it shows, whichever comes first.
+    void StartBackgroundWork();
 
     AppSettings& Settings() { return m_settings; }
     FtpControl& Ftp() { return m_ftp; }
@@ -80,6 +83,7 @@ signals:
     void settingsChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -113,5 +117,6 @@ private:
     RemoteBrowser* m_browser = nullptr;
     GLPages* m_glftpd = nullptr;
     bool m_initialised = false;
+    bool m_backgroundStarted = false;
     bool m_shutDown = false;
 };

@@ -18,14 +18,21 @@ OtherDaemonPages::OtherDaemonPages(FtpControl& ftp, AppSettings& settings, PageT
       m_raiden(std::make_unique<sitekeep::RaidenUserData>(*m_channel)),
       m_io(std::make_unique<sitekeep::IOUserData>(*m_channel))
 {
+    // Each type's pages are built when a site of that type first shows them.
     const QString userFunctions = QStringLiteral("User functions");
     const QString siteFunctions = QStringLiteral("Site functions");
-    tabs.AddPage(Daemon::RaidenFtpd, userFunctions, new RaidenUserPage(*m_raiden, settings));
-    auto* sitePage = new RaidenSitePage(*m_raiden, settings);
-    sitePage->SetWaitObserver(waitObserver);
-    tabs.AddPage(Daemon::RaidenFtpd, siteFunctions, sitePage);
-    tabs.AddPage(Daemon::IoFtpd, userFunctions, new IOUsersDialog(*m_io, settings));
-    tabs.AddPage(Daemon::G6, siteFunctions, new SiteWhoPage(*m_channel));
+    tabs.AddPageBuilder(Daemon::RaidenFtpd, [this, &tabs, &settings, waitObserver, userFunctions, siteFunctions] {
+        tabs.AddPage(Daemon::RaidenFtpd, userFunctions, new RaidenUserPage(*m_raiden, settings));
+        auto* sitePage = new RaidenSitePage(*m_raiden, settings);
+        sitePage->SetWaitObserver(waitObserver);
+        tabs.AddPage(Daemon::RaidenFtpd, siteFunctions, sitePage);
+    });
+    tabs.AddPageBuilder(Daemon::IoFtpd, [this, &tabs, &settings, userFunctions] {
+        tabs.AddPage(Daemon::IoFtpd, userFunctions, new IOUsersDialog(*m_io, settings));
+    });
+    tabs.AddPageBuilder(Daemon::G6, [this, &tabs, siteFunctions] {
+        tabs.AddPage(Daemon::G6, siteFunctions, new SiteWhoPage(*m_channel));
+    });
 
     connections.SetListRefresher(Daemon::RaidenFtpd, [this](bool, bool, bool) {
         const bool users = m_raiden->LoadUsers();

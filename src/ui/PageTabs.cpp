@@ -21,8 +21,26 @@ void PageTabs::AddPage(sitekeep::Daemon daemonType, const QString& title, QWidge
     entries.insert(at, Entry{title, page, last});
 }
 
+void PageTabs::AddPageBuilder(sitekeep::Daemon daemonType, std::function<void()> build)
+{
+    m_builders[daemonType] = std::move(build);
+}
+
+void PageTabs::BuildPages(sitekeep::Daemon daemonType) const
+{
+    auto it = m_builders.find(daemonType);
+    if (it == m_builders.end())
+        return;
+    // Taken out first: the builder adds pages, and a page that asks for its type's pages while it is
+    // being built must not build them twice.
+    std::function<void()> build = std::move(it->second);
+    m_builders.erase(it);
+    build();
+}
+
 void PageTabs::ShowPagesFor(sitekeep::Daemon daemonType)
 {
+    BuildPages(daemonType);
     HidePages();
     m_switching = true;
     for (const Entry& entry : m_pages[daemonType])
@@ -75,6 +93,7 @@ void PageTabs::OnTabChanged(int index)
 
 void PageTabs::FillPages(bool users, bool groups, sitekeep::Daemon daemonType)
 {
+    BuildPages(daemonType);
     for (const Entry& entry : m_pages[daemonType]) {
         if (auto* page = dynamic_cast<AdminPage*>(entry.page))
             page->FillPage(users, groups);
@@ -108,6 +127,7 @@ void PageTabs::StoreColumnWidths()
 
 QStringList PageTabs::Titles(sitekeep::Daemon daemonType) const
 {
+    BuildPages(daemonType);
     QStringList titles;
     if (auto it = m_pages.find(daemonType); it != m_pages.end()) {
         for (const Entry& entry : it->second)
@@ -118,6 +138,7 @@ QStringList PageTabs::Titles(sitekeep::Daemon daemonType) const
 
 QWidget* PageTabs::Page(sitekeep::Daemon daemonType, const QString& title) const
 {
+    BuildPages(daemonType);
     if (auto it = m_pages.find(daemonType); it != m_pages.end()) {
         for (const Entry& entry : it->second) {
             if (entry.title == title)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -14,7 +15,8 @@ class QWidget;
 
 // The upper tab strip: one tab per page of the connected daemon type. Pages are created once, hidden,
 // and registered per daemon type in tab order; connecting shows a type's pages, disconnecting hides
-// them and removes the tabs.
+// them and removes the tabs. A daemon type's pages may be registered by a builder instead, which runs
+// the first time that type's pages are asked for, so that start-up builds no page it does not show.
 class PageTabs : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,10 @@ public:
     // until ShowPagesFor. A page may also implement AdminPage. A page added as last (the command
     // recorder) stays behind every page added later, whatever the order of the calls.
     void AddPage(sitekeep::Daemon daemonType, const QString& title, QWidget* page, bool last = false);
+    // build adds the pages of daemonType (with AddPage) when they are first needed.
+    void AddPageBuilder(sitekeep::Daemon daemonType, std::function<void()> build);
+    // Runs the builder of daemonType, once.
+    void BuildPages(sitekeep::Daemon daemonType) const;
 
     void ShowPagesFor(sitekeep::Daemon daemonType);
     void HidePages();
@@ -57,6 +63,7 @@ private:
 
     QTabWidget* m_strip;
     std::map<sitekeep::Daemon, std::vector<Entry>> m_pages;
+    mutable std::map<sitekeep::Daemon, std::function<void()>> m_builders;
     sitekeep::Daemon m_currentType = sitekeep::Daemon::NotConnected;
     int m_currentIndex = 0;
     bool m_switching = false;

@@ -243,7 +243,7 @@ TEST_F(CliTest, PlayRunsEachSiteWithItsOwnLogon)
     }
     AddSite("alpha", a.Port());
     AddSite("beta", b.Port());
-    ProcessResult r = Cli({"play", "--site", "alpha", "--site", "#1", "WHO"});
+    ProcessResult r = Cli({"play", "--parallel", "1", "--site", "alpha", "--site", "#1", "WHO"});
     EXPECT_TRUE(a.Finish()) << a.Report();
     EXPECT_TRUE(b.Finish()) << b.Report();
     EXPECT_EQ(r.exitCode, 0) << r.err;

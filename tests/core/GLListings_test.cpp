@@ -199,9 +199,18 @@ TEST(GLOnlineList, PidAndUserOfEveryRow)
 {
     const auto users = ParseOnlineList(Fixture("swho.txt"));
     ASSERT_TRUE(users);
-    EXPECT_EQ(*users,
-              (std::vector<OnlineUser>{{"12001", "bob"}, {"12002", "alice"}, {"12003", "erin"}, {"20001", "demo"}}));
+    EXPECT_EQ(*users, (std::vector<OnlineUser>{{"12001", "bob", "", "0:30:00", "0:00:05", ""},
+                                               {"12002", "alice", "", "1:00:00", "0:00:05", ""},
+                                               {"12003", "erin", "", "1:30:00", "0:05:12", ""},
+                                               {"20001", "demo", "", "0:00:00", "0:00:00", ""}}));
     EXPECT_FALSE(ParseOnlineList("200- | 1 | bob |\n200 ok\n"));
+    // WHO: no session numbers, a tagline may hold several blanks, and the totals below are no rows.
+    EXPECT_EQ(ParseWhoActions(Fixture("who.txt")),
+              (std::vector<OnlineUser>{{"", "bob", "users", "", "", "UL: cool.tool.v2.0-tea"},
+                                       {"", "alice", "friends", "", "", "DL: some_artist-great_"},
+                                       {"", "erin", "couriers", "", "", "IDLE for 0:05:12"},
+                                       {"", "demo", "siteops", "", "", "IDLE for 0:00:00"}}));
+    EXPECT_FALSE(ParseWhoActions(Fixture("swho.txt").substr(Fixture("swho.txt").find("200- |"))));
     const auto empty = ParseOnlineList(Fixture("swho.txt").substr(0, Fixture("swho.txt").find("200- | 12001")));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());

@@ -139,10 +139,17 @@ TEST(IOUserInfo, LabelsInsideATaglineAreText)
 
 TEST(WhoRows, SessionsOfTheG6AndIoFtpdTables)
 {
-    const std::vector<OnlineUser> expected = {
-        {"12001", "bob"}, {"12002", "alice"}, {"12003", "erin"}, {"20001", "demo"}};
-    EXPECT_EQ(ParseWhoRows(DataFile("g6/who.txt")), expected);
-    EXPECT_EQ(ParseWhoRows(DataFile("ioftpd/who.txt")), expected);
+    const std::vector<OnlineUser> g6 = {{"12001", "bob", "", "", "0:00:05", "UL cool.tool.v2.0-team.r01"},
+                                        {"12002", "alice", "", "", "0:00:05", "DL some_artist-great_album-2"},
+                                        {"12003", "erin", "", "", "0:05:12", "IDLE"},
+                                        {"20001", "demo", "", "", "0:00:00", "IDLE"}};
+    EXPECT_EQ(ParseWhoRows(DataFile("g6/who.txt")), g6);
+    // ioFTPD's row is one cell of words; the action keeps its own blanks.
+    const std::vector<OnlineUser> io = {{"12001", "bob", "", "", "0:00:05", "UL cool.tool.v2.0-team."},
+                                        {"12002", "alice", "", "", "0:00:05", "DL some_artist-great_al"},
+                                        {"12003", "erin", "", "", "0:05:12", "IDLE"},
+                                        {"20001", "demo", "", "", "0:00:00", "IDLE"}};
+    EXPECT_EQ(ParseWhoRows(DataFile("ioftpd/who.txt")), io);
     // The closing line counts no session, even when it starts with a number.
     EXPECT_EQ(ParseWhoRows("200 3 user(s) connected.\n"), std::vector<OnlineUser>{});
 }

@@ -247,4 +247,11 @@ TEST(RaidenOnlineUsers, NamesOfTheWhoTable)
               (std::vector<std::string>{"bob", "!EOSEARCH!", "carol"}));
     EXPECT_EQ(ParseRaidenOnlineUsers(head + "220 0 user(s) online.\n"), std::vector<std::string>{});
     EXPECT_FALSE(ParseRaidenOnlineUsers("220-: 1 | bob | users |\n220 1 user(s) online.\n"));
+
+    // As sessions: the action ends the row with ":" instead of a bar.
+    const auto sessions = ParseRaidenOnlineSessions(DataFile("raidenftpd/who.txt"));
+    ASSERT_TRUE(sessions);
+    ASSERT_EQ(sessions->size(), 4u);
+    EXPECT_EQ(sessions->front(), (OnlineUser{"", "bob", "users", "01:53:37", "", "UL 812kb/s"}));
+    EXPECT_EQ(sessions->back(), (OnlineUser{"", "demo", "siteops", "02:23:38", "", "idle 0m00s"}));
 }

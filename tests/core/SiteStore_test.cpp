@@ -121,7 +121,7 @@ TEST(SiteStore, FileFormatByteForByte)
     EXPECT_EQ(Read(dir.File("sites")), "V060\r\n#0\r\n"
                                        "0:name=a = b\r\n0:ip=127.0.0.1\r\n0:port=2121\r\n0:user=demo\r\n"
                                        "0:passw=-28X-57X\r\n0:ftpd=glFTPD\r\n0:aidle=1\r\n0:passive=0\r\n"
-                                       "0:defPath=/site\r\n0:security=None\r\n0:pipelined=1\r\n"
+                                       "0:defPath=/site\r\n0:security=None\r\n0:keyring=\r\n0:pipelined=1\r\n"
                                        "0:pipelineWindow=8\r\n");
     SiteStore again(dir.Path());
     ASSERT_EQ(again.GetSiteCount(), 1);
@@ -141,19 +141,28 @@ TEST(SiteStore, NewKeysComeLastAndOlderFilesReadAsBefore)
     const std::vector<SiteEntry> sites = ParseSiteFile(older, "");
     ASSERT_EQ(sites.size(), 1u);
     EXPECT_EQ(sites[0].security, sitekeep::Security::None);
+    EXPECT_EQ(sites[0].keyring, "") << "an older file keeps its passwords in the file";
+    EXPECT_EQ(sites[0].passw, UnscramblePassword("-28X-57X", ""));
     // Pipelined queries: on, with the default window.
     EXPECT_EQ(sites[0].pipelined, 1);
     EXPECT_EQ(sites[0].QueryWindow(), 8);
     // Written back, the record keeps its bytes and gains the new keys at its end.
     const std::string pipelining = "0:pipelined=1\r\n0:pipelineWindow=8\r\n";
-    EXPECT_EQ(FormatSiteFile(sites, ""), older + "0:security=None\r\n" + pipelining);
+    EXPECT_EQ(FormatSiteFile(sites, ""), older + "0:security=None\r\n0:keyring=\r\n" + pipelining);
 
     SiteEntry secure = sites[0];
     secure.security = sitekeep::Security::ExplicitTls;
+    secure.passw.clear();
+    secure.keyring = "0123 Sitekeep: old (u@127.0.0.1:21)";
     secure.pipelineWindow = 32;
     const std::string bytes = FormatSiteFile({secure}, "");
-    EXPECT_EQ(bytes, older + "0:security=Explicit TLS\r\n0:pipelined=1\r\n0:pipelineWindow=32\r\n");
+    EXPECT_EQ(bytes, "V060\r\n#0\r\n"
+                     "0:name=old\r\n0:ip=127.0.0.1\r\n0:port=21\r\n0:user=u\r\n"
+                     "0:passw=\r\n0:ftpd=glFTPD\r\n0:aidle=0\r\n0:passive=1\r\n"
+                     "0:defPath=\r\n0:security=Explicit TLS\r\n0:keyring=0123 Sitekeep: old (u@127.0.0.1:21)\r\n"
+                     "0:pipelined=1\r\n0:pipelineWindow=32\r\n");
     EXPECT_EQ(ParseSiteFile(bytes, "")[0].security, sitekeep::Security::ExplicitTls);
+    EXPECT_EQ(ParseSiteFile(bytes, "")[0].keyring, secure.keyring);
     EXPECT_EQ(ParseSiteFile(bytes, "")[0].QueryWindow(), 32);
     // Off is one at a time whatever the window; a window out of range is read as the nearest sensible.
     const std::string security = "0:security=None\r\n";
@@ -162,6 +171,44 @@ TEST(SiteStore, NewKeysComeLastAndOlderFilesReadAsBefore)
     EXPECT_EQ(ParseSiteFile(older + security + "0:pipelined=1\r\n0:pipelineWindow=999\r\n", "")[0].QueryWindow(), 64);
     // A name this program does not know never weakens the connection.
     EXPECT_EQ(ParseSiteFile(older + "0:security=Implicit\r\n", "")[0].security, sitekeep::Security::ExplicitTls);
+}
+
+TEST(SiteStore, PasswordPlacesChangeOnlyWhereNobodyChangedTheSiteMeanwhile)
+{
+    TempDir dir;
+    SiteStore mover(dir.Path());
+    for (const char* n : {"a", "b", "c"})
+        ASSERT_TRUE(mover.AddSite(Site(n, std::string("pw-") + n)));
+    ASSERT_TRUE(mover.AddQuickSite(Site("q", "pw-q")));
+
+    // Another process gives "b" a new password while the move is under way.
+    SiteStore other(dir.Path());
+    SiteEntry b = other.GetSiteById(1);
+    b.passw = "typed elsewhere";
+    ASSERT_TRUE(other.UpdateSite(b));
+
+    std::vector<PasswordPlaceChange> changes;
+    for (const SiteEntry& s : mover.Entries(SiteFile::Sites))
+        changes.push_back({s.id, s.passw, s.keyring, "", "k" + std::to_string(s.id) + " " + s.name});
+    changes.push_back({7, "pw-x", "", "", "k7 gone"}); // no such site
+    EXPECT_EQ(mover.ChangePasswordPlaces(SiteFile::Sites, changes), (std::vector<int32_t>{0, 2}));
+
+    SiteStore reread(dir.Path());
+    EXPECT_EQ(reread.GetSiteById(0).passw, "");
+    EXPECT_EQ(reread.GetSiteById(0).keyring, "k0 a");
+    EXPECT_EQ(reread.GetSiteById(1).passw, "typed elsewhere") << "the later change is kept";
+    EXPECT_EQ(reread.GetSiteById(1).keyring, "");
+    EXPECT_EQ(reread.GetSiteById(2).keyring, "k2 c");
+    EXPECT_EQ(reread.GetQuickSiteByIndex(0).passw, "pw-q") << "the other file is not touched";
+
+    // The way back, in the quick-connect file.
+    const SiteEntry q = reread.GetQuickSiteByIndex(0);
+    EXPECT_EQ(reread.ChangePasswordPlaces(SiteFile::QuickSites, {{q.id, "pw-q", "", "", "kq"}}),
+              (std::vector<int32_t>{q.id}));
+    EXPECT_EQ(reread.ChangePasswordPlaces(SiteFile::QuickSites, {{q.id, "", "kq", "pw-q", ""}}),
+              (std::vector<int32_t>{q.id}));
+    EXPECT_EQ(SiteStore(dir.Path()).GetQuickSiteByIndex(0).passw, "pw-q");
+    EXPECT_TRUE(reread.ChangePasswordPlaces(SiteFile::QuickSites, {{q.id, "", "kq", "x", ""}}).empty());
 }
 
 TEST(SiteStore, IdsAreNeverReusedAndFileOrderKept)

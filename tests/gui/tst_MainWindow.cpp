@@ -10,6 +10,7 @@
 #include "toolkit/FileDialog.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/ProgramIcon.h"
+#include "toolkit/ProgramLauncher.h"
 #include "toolkit/WaitIndicator.h"
 #include "toolkit/WaitObserver.h"
 #include "ui/AdminApp.h"
@@ -31,7 +32,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -301,6 +304,38 @@ private slots:
         window.close();
     }
 
+    void ctrlMStartsTheMonitorBesideTheProgram()
+    {
+        // The build's monitor, put beside the test program for this test only.
+        const QString beside = ConnectionManager::MonitorPath();
+        QVERIFY(QFile::link(QStringLiteral(SITEKEEP_MONITOR_PATH), beside));
+        const auto unlink = qScopeGuard([&beside] { QFile::remove(beside); });
+        MainWindow window(m_config, m_config);
+        QVERIFY(window.Initialise());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ProgramLauncher::setTestMode(true);
+        ProgramLauncher::clearLaunched();
+        QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier);
+        ProgramLauncher::setTestMode(false);
+        const QList<ProgramLauncher::Launch> launched = ProgramLauncher::launched();
+        QCOMPARE(launched.size(), 1);
+        QCOMPARE(launched[0].program, QFileInfo(beside).absoluteFilePath());
+        QCOMPARE(launched[0].arguments,
+                 (QStringList{QStringLiteral("--config-dir"), QString::fromStdString(m_config)}));
+        QVERIFY(!window.Layout()->ConsolePane()->Text().contains(QStringLiteral("not started")));
+
+        // What was started is the monitor, and it runs on that configuration.
+        QProcess monitor;
+        monitor.start(launched[0].program, launched[0].arguments);
+        QVERIFY(monitor.waitForStarted(5000));
+        QVERIFY2(!monitor.waitForFinished(1500), monitor.readAllStandardError().constData());
+        monitor.terminate();
+        if (!monitor.waitForFinished(5000))
+            monitor.kill();
+        window.close();
+    }
+
     void quickConnectTwiceKeepsOneHistoryEntry()
     {
         Simulator sim;
@@ -504,6 +539,9 @@ private slots:
             QCOMPARE(Child<QLabel>(about, "versionLabel")->text(), QStringLiteral("0.9"));
             // The Qt found at run time, not the one the program was built with.
             QCOMPARE(Child<QLabel>(about, "qtVersionLabel")->text(), QString::fromLatin1(qVersion()));
+            QCOMPARE(Child<QLabel>(about, "copyrightLabel")->text(),
+                     QStringLiteral("Copyright \u00a9 The Sitekeep developers"));
+            QVERIFY(Child<QLabel>(about, "licenceLabel")->text().contains(QStringLiteral("GPL-3.0-or-later")));
             QLineEdit* directory = Child<QLineEdit>(about, "configDirectoryEdit");
             QCOMPARE(directory->text(), QString::fromStdString(m_config));
             QVERIFY(directory->isReadOnly());

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -59,6 +61,24 @@ void SelectRows(QTreeWidget* list, const QList<int>& rows)
     for (int row : rows)
         list->topLevelItem(row)->setSelected(true);
 }
+
+// Glftpd simulators that record their commands, started with arguments; error says the first that
+// did not start.
+struct Simulators
+{
+    Simulators(int count, const QStringList& arguments)
+    {
+        for (int i = 0; i < count && error.isEmpty(); ++i) {
+            list.push_back(
+                std::make_unique<Simulator>(QStringLiteral("glftpd"), QStringLiteral("demo:demo"), arguments));
+            list.back()->RecordCommands();
+            if (!list.back()->Start())
+                error = list.back()->Error();
+        }
+    }
+    std::vector<std::unique_ptr<Simulator>> list;
+    QString error;
+};
 
 } // namespace
 
@@ -119,7 +139,10 @@ private slots:
         sim.NewCommands();
 
         SelectRows(siteList, {2, 1, 0});
+        Child<QSpinBox>(recorder, "parallelSpinBox")->setValue(1); // one site after the other
+        QSignalSpy finished(recorder, &RecorderDialog::playFinished);
         Child<QPushButton>(recorder, "playButton")->click();
+        QVERIFY(finished.wait(20000));
 
         // One session per reachable site, in list order, each with its own logon and QUIT, and each
         // recorded command with one "SITE ".
@@ -138,42 +161,121 @@ private slots:
         QVERIFY(window.Ftp().SendSiteCommand("WHO", true, false));
     }
 
-    void stopIsReadBetweenTwoCommandsWhileTheWindowPaints()
+    void playsSeveralSitesAtOnceWithARowEach()
     {
-        Simulator sim(QStringLiteral("glftpd"), QStringLiteral("demo:demo"),
-                      {QStringLiteral("--latency"), QStringLiteral("250")});
-        sim.RecordCommands();
-        QVERIFY2(sim.Start(), qPrintable(sim.Error()));
+        // Three simulated sites that take 100 ms a command, one that accepts and never answers, one
+        // that refuses the connection.
+        Simulators sims(3, {QStringLiteral("--rtt"), QStringLiteral("100")});
+        QVERIFY2(sims.error.isEmpty(), qPrintable(sims.error));
+        sitekeep::test::ScriptedFtpServer hanging;
+        hanging.Silence().Start();
         AppSettings settings;
         SiteStore store(m_config);
-        store.AddSite(sitekeep::test::DemoSite("Alpha", sim.Port()));
-        store.AddSite(sitekeep::test::DemoSite("Beta", sim.Port()));
+        store.AddSite(sitekeep::test::DemoSite("Alpha", sims.list[0]->Port()));
+        store.AddSite(sitekeep::test::DemoSite("Hanging", hanging.Port()));
+        store.AddSite(sitekeep::test::DemoSite("Beta", sims.list[1]->Port()));
+        store.AddSite(sitekeep::test::DemoSite("Dead", sitekeep::test::ClosedPort()));
+        store.AddSite(sitekeep::test::DemoSite("Gamma", sims.list[2]->Port()));
+        ReplyPaneWidget pane;
+        RecorderDialog page(settings, store, pane);
+        page.SetTimeouts(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
+        page.show();
+        page.Commands().Replace({"WHO", "GROUPS"});
+        SelectRows(Child<QTreeWidget>(&page, "siteList"), {0, 1, 2, 3, 4});
+        Child<QSpinBox>(&page, "parallelSpinBox")->setValue(5);
+        auto* rows = Child<QTreeWidget>(&page, "playList");
+
+        // While it plays the window serves its events, and several rows play at the same time.
+        int mostPlaying = 0;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            int playing = 0;
+            for (const QString& state : Rows(rows, 1))
+                playing += state.startsWith(QStringLiteral("playing")) || state == QStringLiteral("logging on");
+            mostPlaying = std::max(mostPlaying, playing);
+        });
+        sampler.start(20);
+        QSignalSpy finished(&page, &RecorderDialog::playFinished);
+        page.Play();
+        QVERIFY(page.IsPlaying());
+        QVERIFY(!Child<QPushButton>(&page, "playButton")->isEnabled());
+        QVERIFY(finished.wait(20000));
+        sampler.stop();
+        QVERIFY2(mostPlaying >= 2, qPrintable(QString::number(mostPlaying)));
+
+        QCOMPARE(Rows(rows, 0), L({"Alpha", "Hanging", "Beta", "Dead", "Gamma"}));
+        const QStringList states = Rows(rows, 1);
+        QCOMPARE(states[0], QStringLiteral("done"));
+        QVERIFY2(states[1].startsWith(QStringLiteral("failed: ")), qPrintable(states[1]));
+        QCOMPARE(states[2], QStringLiteral("done"));
+        QCOMPARE(states[3], QStringLiteral("failed: Unable to connect to server"));
+        QCOMPARE(states[4], QStringLiteral("done"));
+        QCOMPARE(Rows(rows, 2), L({"2", "0", "2", "0", "2"}));
+        for (auto& sim : sims.list)
+            QCOMPARE(sim->NewCommands(), L({"USER demo", "PASS ********", "SITE WHO", "SITE GROUPS", "QUIT"}));
+        // The sites share the pane: commands and failures name their site as reply lines do.
+        const QString text = pane.Text();
+        for (const char* line : {"Beta: SITE GROUPS\n", "Beta: 200", "Dead: not played, could not log on"})
+            QVERIFY2(text.contains(QLatin1String(line)), qPrintable(text));
+        QCOMPARE(Child<QLabel>(&page, "progressLabel")->text(),
+                 QStringLiteral("Played on 3 of 5 sites; the red lines in Command Responses say why not on the "
+                                "others."));
+        QVERIFY(!page.IsPlaying());
+        QVERIFY(Child<QPushButton>(&page, "playButton")->isEnabled());
+    }
+
+    void stopEndsEverySiteAfterTheCommandOnTheWire()
+    {
+        Simulators sims(2, {QStringLiteral("--latency"), QStringLiteral("250")});
+        QVERIFY2(sims.error.isEmpty(), qPrintable(sims.error));
+        sitekeep::test::ScriptedFtpServer hanging;
+        hanging.Silence().Start();
+        AppSettings settings;
+        SiteStore store(m_config);
+        store.AddSite(sitekeep::test::DemoSite("Alpha", sims.list[0]->Port()));
+        store.AddSite(sitekeep::test::DemoSite("Beta", sims.list[1]->Port()));
+        store.AddSite(sitekeep::test::DemoSite("Hanging", hanging.Port()));
+        store.AddSite(sitekeep::test::DemoSite("Later", sims.list[0]->Port()));
         ReplyPaneWidget pane;
         RecorderDialog page(settings, store, pane);
         page.show();
         page.Commands().Replace({"WHO", "USERS", "GROUPS", "SWHO"});
-        SelectRows(Child<QTreeWidget>(&page, "siteList"), {0, 1});
-        auto* label = Child<QLabel>(&page, "progressLabel");
+        SelectRows(Child<QTreeWidget>(&page, "siteList"), {0, 1, 2, 3});
+        Child<QSpinBox>(&page, "parallelSpinBox")->setValue(3);
+        auto* rows = Child<QTreeWidget>(&page, "playList");
         auto* stop = Child<QPushButton>(&page, "stopButton");
 
-        QStringList seen;
+        // The operator presses Stop once both sites play; the hanging site is still logging on (its
+        // timeout is the default, far beyond this test's wait).
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, this, [&] {
-            seen << label->text();
-            // The operator presses Stop while the second command waits for its reply.
-            if (label->text().endsWith(QStringLiteral("command 2 of 4")) && page.Batch().IsBusy() && stop->isEnabled())
+            const QStringList states = Rows(rows, 1);
+            if (states.value(0).startsWith(QStringLiteral("playing")) &&
+                states.value(1).startsWith(QStringLiteral("playing")) && stop->isEnabled())
                 QTest::mouseClick(stop, Qt::LeftButton);
         });
-        sampler.start(40);
+        sampler.start(20);
+        QSignalSpy finished(&page, &RecorderDialog::playFinished);
         page.Play();
+        QVERIFY(finished.wait(15000));
         sampler.stop();
 
-        // The timer ran while replies were awaited: the window kept serving its events.
-        QVERIFY2(seen.contains(QStringLiteral("Playing on Alpha: site 1 of 2, logging on")),
-                 qPrintable(seen.join(QLatin1Char('|'))));
-        QVERIFY(seen.contains(QStringLiteral("Playing on Alpha: site 1 of 2, command 1 of 4")));
-        QCOMPARE(sim.NewCommands(), L({"USER demo", "PASS ********", "SITE WHO", "SITE USERS", "QUIT"}));
-        QCOMPARE(label->text(), QStringLiteral("Stopped on Alpha (site 1 of 2) before command 3 of 4."));
+        // Each site finished the command it had sent and logged off; "Later" was never begun.
+        const QStringList all = L({"SITE WHO", "SITE USERS", "SITE GROUPS", "SITE SWHO"});
+        for (int i = 0; i < 2; ++i) {
+            const QStringList commands = sims.list[static_cast<size_t>(i)]->NewCommands();
+            QVERIFY2(commands.size() >= 4 && commands.size() < 7, qPrintable(commands.join(QLatin1Char('|'))));
+            QCOMPARE(commands.mid(0, 2), L({"USER demo", "PASS ********"}));
+            QCOMPARE(commands.last(), QStringLiteral("QUIT"));
+            const QStringList sent = commands.mid(2, commands.size() - 3);
+            QCOMPARE(sent, all.mid(0, sent.size()));
+            QCOMPARE(Rows(rows, 2).value(i), QString::number(sent.size()));
+        }
+        QCOMPARE(Rows(rows, 1), L({"stopped", "stopped", "stopped", "stopped"}));
+        QCOMPARE(Rows(rows, 2).value(2), QStringLiteral("0"));
+        QCOMPARE(Child<QLabel>(&page, "progressLabel")->text(),
+                 QStringLiteral("Stopped: played on 0 of 4 sites; the red lines in Command Responses say why not "
+                                "on the others."));
         QVERIFY(pane.Text().contains(QStringLiteral("Alpha: play stopped")));
         QVERIFY(!page.IsPlaying());
         QVERIFY(Child<QPushButton>(&page, "playButton")->isEnabled());
@@ -316,8 +418,11 @@ private slots:
         page.show();
         page.Commands().Replace({"WHO", "BOGUS"});
         SelectRows(Child<QTreeWidget>(&page, "siteList"), {0});
+        QSignalSpy finished(&page, &RecorderDialog::playFinished);
         page.Play();
+        QVERIFY(finished.wait(10000));
         QVERIFY(server.Finish());
+        QCOMPARE(Rows(Child<QTreeWidget>(&page, "playList"), 1), L({"refused 1"}));
 
         auto* label = Child<QLabel>(&page, "progressLabel");
         QCOMPARE(label->text(), QStringLiteral("Played on 1 of 1 sites, 1 command refused; the red lines in Command "

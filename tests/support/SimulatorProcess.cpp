@@ -4,6 +4,7 @@
 #include "store/ConfigPaths.h"
 #include "support/Process.h"
 
+#include <cstdio>
 #include <sstream>
 #include <unistd.h>
 
@@ -17,7 +18,8 @@ SimulatorProcess::SimulatorProcess(const std::vector<std::string>& arguments)
     m_directory = *directory;
     std::vector<std::string> argv = {SITEKEEP_PYTHON, std::string(SITEKEEP_SOURCE_DIR) + "/tools/sitekeep-sim",
                                      "--port",        "0",
-                                     "--record",      m_directory + "record"};
+                                     "--record",      m_directory + "record",
+                                     "--control",     m_directory + "control"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // A large site takes a few seconds to build before the simulator listens.
     m_process = std::make_unique<ServerProcess>(argv, 60000);
@@ -49,6 +51,15 @@ double SimulatorProcess::CpuSeconds() const
             ticks += std::stoull(field);
     }
     return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+bool SimulatorProcess::Command(const std::string& line) const
+{
+    std::FILE* file = std::fopen((m_directory + "control").c_str(), "a");
+    if (!file)
+        return false;
+    const bool written = std::fputs((line + "\n").c_str(), file) >= 0;
+    return std::fclose(file) == 0 && written;
 }
 
 std::vector<std::string> SimulatorProcess::Recorded() const

@@ -23,6 +23,9 @@ public:
     int Port() const { return m_process ? m_process->Port() : 0; }
     // The simulator's CPU time so far (user and system), in seconds; 0 when it is not running.
     double CpuSeconds() const;
+    // Runs a crowd command of the simulator's side channel ("join zed up file.rar", "leave bob",
+    // "drop"); the simulator runs it within about a tenth of a second.
+    bool Command(const std::string& line) const;
     // The commands received so far, one per line, as the simulator recorded them (passwords masked).
     std::vector<std::string> Recorded() const;
 

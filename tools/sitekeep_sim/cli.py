@@ -60,6 +60,12 @@ def parse_args(argv):
     p.add_argument("--tls-locality", metavar="TEXT",
                    help="put TEXT in the certificate's subject as its locality (L=), any characters, "
                         "to try how a client shows a hostile subject")
+    p.add_argument("--online", type=int, default=0, metavar="N",
+                   help="N more idle sessions online from the start, of site users in turn (up to 10000)")
+    p.add_argument("--control", metavar="PATH",
+                   help="a side channel: run the crowd commands appended to PATH (join, leave, up, down, ...)")
+    p.add_argument("--timeline", metavar="PATH",
+                   help="run the crowd commands of PATH's lines \"SECONDS COMMAND\" at those times")
     p.add_argument("--verbose", action="store_true", help="log every command and reply to stderr")
     args = p.parse_args(argv)
     user, sep, password = args.login.partition(":")
@@ -78,6 +84,15 @@ def parse_args(argv):
         p.error("--latency takes 0 to 60000")
     if not 0 <= args.rtt <= 60000:
         p.error("--rtt takes 0 to 60000")
+    if not 0 <= args.online <= 10000:
+        p.error("--online takes 0 to 10000")
+    args.timeline_entries = []
+    if args.timeline:
+        from .crowd import CommandError, read_timeline
+        try:
+            args.timeline_entries = read_timeline(args.timeline)
+        except (OSError, CommandError) as err:
+            p.error("--timeline: %s" % err)
     return args
 
 
@@ -143,6 +158,8 @@ def main(argv=None):
         server = make_server(state, personality, tree, args.login, recorder, args.latency, args.port, certfile,
                              args.rtt, args.strict)
         port = server.address[1]
+        from .crowd import attach
+        attach(server.ioloop, state, args.control, args.timeline_entries, args.online)
 
         def stop(signum, frame):
             raise Stop()

@@ -87,6 +87,10 @@ class SimHandler(FTPHandler):
     # --- greeting, logon, logoff -------------------------------------------
 
     def handle(self):
+        if time.time() < self.state.refuse_until:
+            self.respond("421 Service not available, closing control connection.")
+            self.close_when_done()
+            return
         self.on_connect()
         if self._closed or self._closing:
             return

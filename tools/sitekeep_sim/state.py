@@ -27,6 +27,8 @@ class SiteState:
         self.stealth = False
         self.site_open = True
         self.uchanges = []
+        # Until this time new connections are turned away (the crowd's "refuse").
+        self.refuse_until = 0.0
 
     # --- look-ups -------------------------------------------------------
 

@@ -156,11 +156,11 @@ std::optional<RaidenIpLists> ParseRaidenIpList(std::string_view reply)
     return lists;
 }
 
-std::optional<std::vector<std::string>> ParseRaidenOnlineUsers(std::string_view reply)
+std::optional<std::vector<OnlineUser>> ParseRaidenOnlineSessions(std::string_view reply)
 {
     if (reply.find(kWhoRule) == std::string_view::npos)
         return std::nullopt;
-    std::vector<std::string> names;
+    std::vector<OnlineUser> sessions;
     int continued = 0;
     for (std::string_view line : replytext::Lines(reply)) {
         if (!line.starts_with(kContinued))
@@ -174,10 +174,34 @@ std::optional<std::vector<std::string>> ParseRaidenOnlineUsers(std::string_view 
         const std::vector<std::string_view> cells = replytext::Cells(row);
         if (cells.empty())
             continue;
-        std::string name = replytext::WithoutChars(cells.front(), " +");
-        if (!name.empty())
-            names.push_back(std::move(name));
+        OnlineUser session;
+        session.user = replytext::WithoutChars(cells.front(), " +");
+        if (session.user.empty())
+            continue;
+        if (cells.size() >= 3) {
+            session.group = replytext::TrimBlanks(cells[1]);
+            session.online = replytext::TrimBlanks(cells[2]);
+            // The action closes the row with ":" instead of "|".
+            std::string_view action = row.substr(row.rfind('|') + 1);
+            action = replytext::TrimBlanks(action);
+            if (action.ends_with(':'))
+                action.remove_suffix(1);
+            session.action = replytext::TrimBlanks(action);
+        }
+        sessions.push_back(std::move(session));
     }
+    return sessions;
+}
+
+std::optional<std::vector<std::string>> ParseRaidenOnlineUsers(std::string_view reply)
+{
+    const std::optional<std::vector<OnlineUser>> sessions = ParseRaidenOnlineSessions(reply);
+    if (!sessions)
+        return std::nullopt;
+    std::vector<std::string> names;
+    names.reserve(sessions->size());
+    for (const OnlineUser& session : *sessions)
+        names.push_back(session.user);
     return names;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daemons/OnlineUser.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,5 +63,10 @@ std::optional<RaidenIpLists> ParseRaidenIpList(std::string_view reply);
 // characters), the text between the first two "|" of each line without blanks and "+", so "bob +"
 // reads "bob". Every row to the end of the reply counts. Nothing when the reply lacks the table rule.
 std::optional<std::vector<std::string>> ParseRaidenOnlineUsers(std::string_view reply);
+
+// The same rows as sessions: the user, and where the row has them the group, the time since the logon
+// and the action (the last column, which ends with ":"). The table numbers its rows but shows no
+// session number.
+std::optional<std::vector<OnlineUser>> ParseRaidenOnlineSessions(std::string_view reply);
 
 } // namespace sitekeep

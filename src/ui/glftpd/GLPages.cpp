@@ -22,35 +22,45 @@ GLPages::GLPages(FtpControl& ftp, AppSettings& settings, PageTabs& tabs, Connect
       m_users(std::make_unique<sitekeep::GLUserData>(*m_channel, settings)),
       m_groups(std::make_unique<sitekeep::GLGroupData>(*m_channel, settings)),
       m_runner(std::make_unique<sitekeep::GLCommandRunner>(*m_channel, *m_users, *m_groups)),
-      m_userModel(new UserTableModel(*m_users, this))
+      m_userModel(new UserTableModel(*m_users, this)), m_settings(settings), m_tabs(tabs), m_connections(connections)
 {
     m_data = std::make_unique<GLPageData>(
         GLPageData{*m_channel, *m_users, *m_groups, *m_runner, *m_userModel, waitObserver, [this] {
                        RefreshLists(false, true, true);
-                       m_groupPage->FillPage(false, true);
+                       GroupPage()->FillPage(false, true);
                    }});
-    m_userPage = new GLUserPage(*m_data, settings);
-    m_miscUserPage = new GLMiscUserPage(*m_data, settings);
-    m_groupPage = new GLGroupPage(*m_data, settings);
-    m_sitePage = new GLSitePage(*m_data, settings);
-    m_extUserList = new GLExtUserListDialog(*m_data, settings, connections.ConnectedSite());
-
-    // The tabs in their order, before the command recorder (the last tab of every daemon).
-    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("User functions"), m_userPage);
-    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Misc User functions"), m_miscUserPage);
-    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Group functions"), m_groupPage);
-    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Site functions"), m_sitePage);
-    tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Extended Userlist"), m_extUserList);
+    tabs.AddPageBuilder(Daemon::GlFtpd, [this] { BuildPages(); });
 
     connections.SetListRefresher(
         Daemon::GlFtpd, [this](bool users, bool groups, bool credits) { return RefreshLists(users, groups, credits); });
     connect(&connections, &ConnectionManager::disconnected, this, &GLPages::Forget);
-    consoleHooks.selectedUser = [this] { return m_userPage->SelectedUser(); };
-    consoleHooks.selectedMiscUser = [this] { return m_miscUserPage->SelectedUser(); };
-    consoleHooks.selectedGroup = [this] { return m_groupPage->SelectedGroup(); };
+    consoleHooks.selectedUser = [this] { return UserPage()->SelectedUser(); };
+    consoleHooks.selectedMiscUser = [this] { return MiscUserPage()->SelectedUser(); };
+    consoleHooks.selectedGroup = [this] { return GroupPage()->SelectedGroup(); };
 }
 
 GLPages::~GLPages() = default;
+
+void GLPages::BuildPages()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    m_userPage = new GLUserPage(*m_data, m_settings);
+    m_miscUserPage = new GLMiscUserPage(*m_data, m_settings);
+    m_groupPage = new GLGroupPage(*m_data, m_settings);
+    m_sitePage = new GLSitePage(*m_data, m_settings);
+    m_extUserList = new GLExtUserListDialog(*m_data, m_settings, m_connections.ConnectedSite());
+
+    // The tabs in their order, before the command recorder (the last tab of every daemon).
+    m_tabs.AddPage(Daemon::GlFtpd, QStringLiteral("User functions"), m_userPage);
+    m_tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Misc User functions"), m_miscUserPage);
+    m_tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Group functions"), m_groupPage);
+    m_tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Site functions"), m_sitePage);
+    m_tabs.AddPage(Daemon::GlFtpd, QStringLiteral("Extended Userlist"), m_extUserList);
+    // Spends the tab strip's builder, which has nothing left to do.
+    m_tabs.BuildPages(Daemon::GlFtpd);
+}
 
 bool GLPages::RefreshLists(bool users, bool groups, bool credits)
 {
@@ -62,7 +72,7 @@ bool GLPages::RefreshLists(bool users, bool groups, bool credits)
     if (groups)
         fetched = m_groups->LoadGroups() && fetched;
     if (credits)
-        fetched = m_sitePage->UpdateCredits() && fetched;
+        fetched = SitePage()->UpdateCredits() && fetched;
     return fetched;
 }
 
@@ -71,6 +81,8 @@ void GLPages::Forget()
     m_users->ClearUserTables();
     m_groups->Clear();
     m_userModel->Reload();
+    if (!m_built)
+        return;
     m_userPage->Forget();
     m_miscUserPage->Forget();
     m_groupPage->Forget();

@@ -26,7 +26,8 @@ class GLUserData;
 
 // The glFTPD page set: the data the pages share (users, groups, the command runner, the user list
 // model), the pages in their tab order, how the connection manager fetches the lists after logon, the
-// console's selected user, and the pages emptied when the site goes.
+// console's selected user, and the pages emptied when the site goes. The pages themselves are built
+// when a glFTPD site first needs them (or a caller asks for one), not at start-up.
 class GLPages : public QObject
 {
     Q_OBJECT
@@ -36,13 +37,14 @@ public:
     ~GLPages() override;
 
     const GLPageData& Data() const { return *m_data; }
-    GLUserPage* UserPage() const { return m_userPage; }
-    GLMiscUserPage* MiscUserPage() const { return m_miscUserPage; }
-    GLGroupPage* GroupPage() const { return m_groupPage; }
-    GLSitePage* SitePage() const { return m_sitePage; }
-    GLExtUserListDialog* ExtUserList() const { return m_extUserList; }
+    GLUserPage* UserPage() { return BuildPages(), m_userPage; }
+    GLMiscUserPage* MiscUserPage() { return BuildPages(), m_miscUserPage; }
+    GLGroupPage* GroupPage() { return BuildPages(), m_groupPage; }
+    GLSitePage* SitePage() { return BuildPages(), m_sitePage; }
+    GLExtUserListDialog* ExtUserList() { return BuildPages(), m_extUserList; }
 
 private:
+    void BuildPages();
     // What the connection manager fetches; true when every fetch made succeeded.
     bool RefreshLists(bool users, bool groups, bool credits);
     void Forget();
@@ -53,9 +55,13 @@ private:
     std::unique_ptr<sitekeep::GLCommandRunner> m_runner;
     UserTableModel* m_userModel;
     std::unique_ptr<GLPageData> m_data;
-    GLUserPage* m_userPage;
-    GLMiscUserPage* m_miscUserPage;
+    AppSettings& m_settings;
+    PageTabs& m_tabs;
+    ConnectionManager& m_connections;
+    bool m_built = false;
+    GLUserPage* m_userPage = nullptr;
+    GLMiscUserPage* m_miscUserPage = nullptr;
     GLGroupPage* m_groupPage = nullptr;
-    GLSitePage* m_sitePage;
-    GLExtUserListDialog* m_extUserList;
+    GLSitePage* m_sitePage = nullptr;
+    GLExtUserListDialog* m_extUserList = nullptr;
 };

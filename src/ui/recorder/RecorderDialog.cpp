@@ -10,11 +10,9 @@
 #include "toolkit/FileDialog.h"
 #include "toolkit/ListColourDelegate.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/WaitObserver.h"
 #include "ui/popups/PopupDialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -23,22 +21,14 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Command Recorder");
 const QString kListFilter = QStringLiteral("Command lists (*.txt);;All files (*)");
 
 } // namespace
 
 RecorderDialog::RecorderDialog(AppSettings& settings, SiteStore& store, ReplyPane& pane, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_store(store), m_pane(pane),
-      m_waitObserver(new WaitObserver(
-          nullptr, [this] { return m_batch.IsBusy(); }, this))
+    : QWidget(parent), m_settings(settings), m_store(store), m_pane(pane)
 {
     setObjectName(QStringLiteral("recorderPage"));
-    m_batch.SetOwner(&settings);
-    m_batch.SetPane(&pane);
-    // While a reply is awaited the window keeps painting; the operator's clicks wait for the next
-    // command, where Stop is read.
-    m_batch.SetWaitObserver([this] { m_waitObserver->Tick(); });
     m_commands.SetChangedCallback([this] { FillCommands(); });
 
     BuildLayout();
@@ -51,7 +41,10 @@ RecorderDialog::RecorderDialog(AppSettings& settings, SiteStore& store, ReplyPan
 
 RecorderDialog::~RecorderDialog()
 {
-    m_batch.SetWaitObserver({});
+    // The page goes away: whatever still runs is given up, and the workers are gone before the
+    // panes and rows they report to.
+    m_play.Abandon();
+    m_play.Wait();
     m_commands.SetChangedCallback({});
 }
 
@@ -155,7 +148,7 @@ void RecorderDialog::Save()
 {
     const int unwritable = sitekeep::commandlist::FirstUnwritable(m_commands.Commands());
     if (unwritable >= 0) {
-        MessageBox::warning(this, kCaption,
+        MessageBox::warning(this, Caption(),
                             QStringLiteral("Command %1 holds a control character, which a command list file "
                                            "cannot keep; nothing was saved.")
                                 .arg(unwritable + 1));
@@ -168,7 +161,7 @@ void RecorderDialog::Save()
     if (masked != commands) {
         // The list shows these passwords masked; the file would hold them in clear.
         const MessageBox::Button answer = MessageBox::withTexts(
-            this, MessageBox::Icon::Warning, kCaption,
+            this, MessageBox::Icon::Warning, Caption(),
             QStringLiteral("The list holds passwords (ADDUSER, CHPASS and the like). Save them masked, or as "
                            "they are in clear text?"),
             {{QMessageBox::Yes, QStringLiteral("Save masked")},
@@ -185,7 +178,7 @@ void RecorderDialog::Save()
     if (path.isEmpty())
         return;
     if (!sitekeep::commandlist::Save(path.toStdString(), commands))
-        MessageBox::warning(this, kCaption, QStringLiteral("The commands could not be written to\n%1").arg(path));
+        MessageBox::warning(this, Caption(), QStringLiteral("The commands could not be written to\n%1").arg(path));
 }
 
 void RecorderDialog::Load()
@@ -195,122 +188,14 @@ void RecorderDialog::Load()
         return;
     sitekeep::commandlist::ReadResult read = sitekeep::commandlist::Load(path.toStdString());
     if (!read.ok) {
-        MessageBox::warning(this, kCaption, path + QStringLiteral(":\n") + QString::fromStdString(read.error));
+        MessageBox::warning(this, Caption(), path + QStringLiteral(":\n") + QString::fromStdString(read.error));
         return;
     }
     if (m_commands.Count() > 0 &&
-        MessageBox::question(this, kCaption,
+        MessageBox::question(this, Caption(),
                              QStringLiteral("The %1 commands in the list are replaced by the %2 of the file. Go on?")
                                  .arg(m_commands.Count())
                                  .arg(read.commands.size())) != QMessageBox::Yes)
         return;
     m_commands.Replace(std::move(read.commands));
-}
-
-bool RecorderDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // The window must not close under a running play: closing asks play to stop instead, and the
-    // operator closes again once it has.
-    if (m_playing && event->type() == QEvent::Close) {
-        m_stopRequested = true;
-        event->ignore();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void RecorderDialog::SetPlaying(bool playing)
-{
-    m_playing = playing;
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             m_commandList, m_upButton, m_downButton, m_addButton, m_deleteButton, m_clearButton, m_saveButton,
-             m_loadButton, m_siteList, m_welcomeCheckBox, m_quitCheckBox, m_playButton})
-        control->setEnabled(!playing);
-    m_stopButton->setEnabled(playing);
-    if (playing) {
-        m_stopRequested = false;
-        window()->installEventFilter(this);
-        m_stopButton->setFocus();
-    } else {
-        window()->removeEventFilter(this);
-    }
-}
-
-bool RecorderDialog::ShowProgress(const PlayProgress& p)
-{
-    QString text =
-        QStringLiteral("Playing on %1: site %2 of %3").arg(ByteText::Decode(p.siteName)).arg(p.site).arg(p.siteCount);
-    if (p.command == 0)
-        text += QStringLiteral(", logging on");
-    else
-        text += QStringLiteral(", command %1 of %2").arg(p.command).arg(p.commandCount);
-    m_progressLabel->setText(ByteText::Line(text));
-    m_lastProgress = p;
-    // Between two commands: the clicks that waited come through now, Stop among them.
-    QCoreApplication::processEvents();
-    return !m_stopRequested;
-}
-
-void RecorderDialog::Play()
-{
-    if (m_playing)
-        return;
-    const std::vector<std::string> commands = RecorderPlayer::PlayableCommands(m_commands.Commands());
-    if (commands.empty()) {
-        MessageBox::information(this, kCaption,
-                                QStringLiteral("There is no command to play: add or record some first."));
-        return;
-    }
-    const std::vector<SiteEntry> sites = RecorderPlayer::SitesByIds(m_store, SelectedSiteIds());
-    if (sites.empty()) {
-        MessageBox::information(this, kCaption, QStringLiteral("Select the sites to play the commands on."));
-        return;
-    }
-    SetPlaying(true);
-    m_progressLabel->setPalette(palette());
-    RecorderPlayer::Hooks hooks;
-    hooks.step = [this](const PlayProgress& progress) { return ShowProgress(progress); };
-    hooks.siteDone = [this](const PlayedSite& site) {
-        const std::string line = site.FailureLine();
-        if (!line.empty())
-            m_pane.Append(line + "\n", PaneRole::Failure);
-    };
-    const PlayReport report = RecorderPlayer(m_batch).Play(sites, commands, hooks);
-    SetPlaying(false);
-    m_playButton->setFocus();
-
-    m_progressLabel->setText(ByteText::Line(Summary(report, static_cast<int>(sites.size()))));
-    // Anything short of every command accepted on every site shows in red.
-    const bool allAccepted =
-        !report.stopped && report.RefusedCommands() == 0 && report.PlayedSites() == static_cast<int>(sites.size());
-    QPalette look = palette();
-    if (!allAccepted)
-        look.setColor(QPalette::WindowText, Qt::red);
-    m_progressLabel->setPalette(look);
-}
-
-QString RecorderDialog::Summary(const PlayReport& report, int siteCount) const
-{
-    if (report.stopped) {
-        const PlayProgress& p = m_lastProgress;
-        const QString where = p.command == 0
-                                  ? QStringLiteral("before logging on")
-                                  : QStringLiteral("before command %1 of %2").arg(p.command).arg(p.commandCount);
-        return QStringLiteral("Stopped on %1 (site %2 of %3) %4.")
-            .arg(ByteText::Decode(p.siteName))
-            .arg(p.site)
-            .arg(p.siteCount)
-            .arg(where);
-    }
-    const int played = report.PlayedSites();
-    const int refused = report.RefusedCommands();
-    QString summary = QStringLiteral("Played on %1 of %2 sites").arg(played).arg(siteCount);
-    if (refused > 0)
-        summary +=
-            refused == 1 ? QStringLiteral(", 1 command refused") : QStringLiteral(", %1 commands refused").arg(refused);
-    if (played < siteCount)
-        summary += QStringLiteral("; the red lines in Command Responses say why not on the others");
-    else if (refused > 0)
-        summary += QStringLiteral("; the red lines in Command Responses say which");
-    return summary + QStringLiteral(".");
 }

@@ -11,12 +11,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+
+constexpr int kMostSitesAtOnce = 32;
 
 QTreeWidget* List(const char* name, const QStringList& columns, QWidget* parent)
 {
@@ -74,6 +78,15 @@ void RecorderDialog::BuildLayout()
     connect(m_recordCheckBox, &QCheckBox::toggled, this, [this](bool on) { m_settings.recording = on ? 1 : 0; });
     connect(m_welcomeCheckBox, &QCheckBox::toggled, this, [this](bool on) { m_settings.recorderWelcome = on ? 1 : 0; });
     connect(m_quitCheckBox, &QCheckBox::toggled, this, [this](bool on) { m_settings.recorderQuit = on ? 1 : 0; });
+    m_parallelSpinBox = new QSpinBox(options);
+    m_parallelSpinBox->setObjectName(QStringLiteral("parallelSpinBox"));
+    m_parallelSpinBox->setRange(1, kMostSitesAtOnce);
+    m_parallelSpinBox->setValue(std::clamp(m_settings.recorderParallel, 1, kMostSitesAtOnce));
+    m_parallelSpinBox->setToolTip(QStringLiteral("How many sites play at the same time, each on its own connection"));
+    connect(m_parallelSpinBox, &QSpinBox::valueChanged, this,
+            [this](int value) { m_settings.recorderParallel = value; });
+    auto* parallelLabel = new QLabel(QStringLiteral("Sites at once:"), options);
+    parallelLabel->setBuddy(m_parallelSpinBox);
     m_playButton = Button(QStringLiteral("Play"), "playButton", options);
     m_stopButton = Button(QStringLiteral("Stop"), "stopButton", options);
     connect(m_playButton, &QPushButton::clicked, this, &RecorderDialog::Play);
@@ -91,6 +104,11 @@ void RecorderDialog::BuildLayout()
     optionsLayout->addWidget(m_recordCheckBox);
     optionsLayout->addWidget(m_welcomeCheckBox);
     optionsLayout->addWidget(m_quitCheckBox);
+    auto* parallelRow = new QHBoxLayout;
+    parallelRow->addWidget(parallelLabel);
+    parallelRow->addWidget(m_parallelSpinBox);
+    parallelRow->addStretch();
+    optionsLayout->addLayout(parallelRow);
     optionsLayout->addLayout(playRow);
     optionsLayout->addWidget(m_progressLabel, 1, Qt::AlignTop);
     options->setFixedWidth(260);
@@ -142,9 +160,25 @@ QWidget* RecorderDialog::BuildCommandsSide()
 
 QWidget* RecorderDialog::BuildSitesSide()
 {
-    m_siteList = List("siteList", {QStringLiteral("ID"), QStringLiteral("Sites")}, this);
+    auto* side = new QWidget(this);
+    m_siteList = List("siteList", {QStringLiteral("ID"), QStringLiteral("Sites")}, side);
     m_siteList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_siteList->setToolTip(QStringLiteral("The sites to play on: Ctrl and Shift select several"));
     m_siteList->header()->resizeSection(0, 48);
-    return m_siteList;
+    // One row per site of the last play: where it stands, then what it came to.
+    m_playList = List("playList",
+                      {QStringLiteral("Site"), QStringLiteral("State"), QStringLiteral("Sent"),
+                       QStringLiteral("Refused"), QStringLiteral("Time")},
+                      side);
+    m_playList->setAccessibleName(QStringLiteral("Sites played"));
+    m_playList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_playList->header()->setStretchLastSection(false);
+    m_playList->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int column : {2, 3, 4})
+        m_playList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_siteList, 1);
+    layout->addWidget(m_playList, 1);
+    return side;
 }

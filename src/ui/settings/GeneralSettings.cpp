@@ -81,9 +81,12 @@ QGroupBox* GeneralSettings::BuildMisc()
         Check(QStringLiteral("Debug mode"), "debugCheckBox", group),
         Check(QStringLiteral("Minimize To Tray"), "minimizeToTrayCheckBox", group),
         Check(QStringLiteral("mIRC Style Copy"), "mircCopyCheckBox", group),
+        Check(QStringLiteral("Keep site passwords in the desktop keyring"), "keyringCheckBox", group),
     };
-    for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t i = 0; i + 1 < boxes.size(); ++i)
         checks->addWidget(boxes[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    // The longest caption gets a row of its own.
+    checks->addWidget(boxes.back(), static_cast<int>((boxes.size() + 1) / 2), 0, 1, 2);
     m_binder.Check(boxes[0], &S::startwithsm);
     m_binder.Check(boxes[1], &S::browsergrid);
     m_binder.Check(boxes[2], &S::updatecheck);
@@ -91,6 +94,9 @@ QGroupBox* GeneralSettings::BuildMisc()
     m_binder.Check(boxes[4], &S::debug);
     m_binder.Check(boxes[5], &S::traytotray);
     m_binder.Check(boxes[6], &S::mirccpy);
+    m_binder.Check(boxes[7], &S::keyring);
+    boxes[7]->setToolTip(QStringLiteral("Turning it on or off moves every stored-site and quick-connect password "
+                                        "between the site files and the desktop keyring"));
 
     auto* form = new QFormLayout;
     m_passwordEdit = AddEdit(form, QStringLiteral("Startup password"), "startPasswordEdit");

@@ -91,6 +91,10 @@ void SiteFieldsWidget::show(const SiteEntry& site)
     for (TextField& field : m_fields) {
         field.shown = ByteText::Shown::Of(site.*field.member);
         field.edit->setText(field.shown.text);
+        // An empty field of a site whose password the keyring keeps says so; left empty, it keeps it.
+        if (field.member == &SiteEntry::passw)
+            field.edit->setPlaceholderText(site.keyring.empty() ? QString()
+                                                                : QStringLiteral("Kept in the desktop keyring"));
     }
     m_daemonCombo->SetDaemon(site.ftpd);
     m_securityCombo->setCurrentText(QString::fromUtf8(sitekeep::SecurityName(site.security)));
@@ -110,6 +114,9 @@ SiteEntry SiteFieldsWidget::read() const
     for (const TextField& field : m_fields) {
         site.*field.member = field.shown.Read(field.edit->text());
     }
+    // A password typed over one the keyring keeps replaces it (and goes into the keyring in its turn).
+    if (site.passw != m_shown.passw)
+        site.keyring.clear();
     site.ftpd = m_daemonCombo->Daemon(); // empty while none is chosen
     site.security = sitekeep::SecurityFromName(m_securityCombo->currentText().toStdString())
                         .value_or(sitekeep::Security::ExplicitTls);

@@ -40,7 +40,8 @@ public:
     void show(const SiteEntry& site);
     using QWidget::show;
     // The entry last shown with the fields' values: unedited text fields keep their bytes; fields the
-    // form does not have keep the shown entry's values.
+    // form does not have keep the shown entry's values. A site's keyring entry stays with it while the
+    // password field is left empty, and goes when a password is typed.
     SiteEntry read() const;
 
     // For a window that puts rows of its own in front of the fields.

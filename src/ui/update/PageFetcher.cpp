@@ -30,9 +30,17 @@ QString HttpFailure(QNetworkReply* reply)
 
 } // namespace
 
-PageFetcher::PageFetcher(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+PageFetcher::PageFetcher(QObject* parent) : QObject(parent) {}
+
+QNetworkAccessManager* PageFetcher::Manager()
 {
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    // Made on the first fetch: the network set-up costs start-up time that a program that never
+    // checks for updates need not spend.
+    if (!m_manager) {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        m_manager = new QNetworkAccessManager(this);
+    }
+    return m_manager;
 }
 
 void PageFetcher::Fetch(const QString& address, Done done)
@@ -47,7 +55,7 @@ void PageFetcher::Fetch(const QString& address, Done done)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Sitekeep/") + QStringLiteral(SITEKEEP_VERSION));
-    QNetworkReply* reply = m_manager->get(request);
+    QNetworkReply* reply = Manager()->get(request);
     auto transfer = std::make_shared<Transfer>();
 
     auto stop = [reply, transfer](const QString& why) {

@@ -37,7 +37,8 @@ public:
 
 private:
     void Finish(QNetworkReply* reply, const QString& failure, const QByteArray& page, const Done& done);
+    QNetworkAccessManager* Manager();
 
-    QNetworkAccessManager* m_manager;
+    QNetworkAccessManager* m_manager = nullptr;
     int m_timeoutMs = kTimeoutMs;
 };

@@ -20,6 +20,10 @@ QStringList CutCaptions(QWidget* page)
         } else if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap()) {
             text = label->text();
         }
+        // A mnemonic's "&" is drawn as an underline, not as a character ("&&" is one "&").
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(QLatin1Char('&'))
+            .replace(QLatin1Char('\x01'), QLatin1Char('&'));
         if (!text.isEmpty() && child->width() < child->fontMetrics().horizontalAdvance(text) + margin)
             cut << text;
     }

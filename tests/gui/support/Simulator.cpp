@@ -41,7 +41,9 @@ bool Simulator::Start(int timeoutMs)
                           QStringLiteral("--port-file"),
                           portFile,
                           QStringLiteral("--login"),
-                          m_login};
+                          m_login,
+                          QStringLiteral("--control"),
+                          m_dir.filePath(QStringLiteral("control"))};
     if (m_recording)
         arguments += {QStringLiteral("--record"), m_dir.filePath(QStringLiteral("received"))};
     arguments += m_extraArguments;
@@ -71,6 +73,14 @@ bool Simulator::Start(int timeoutMs)
     m_error = QStringLiteral("the simulator did not write its port in time: ") + Output();
     Stop();
     return false;
+}
+
+bool Simulator::Command(const QString& line)
+{
+    QFile control(m_dir.filePath(QStringLiteral("control")));
+    if (!control.open(QIODevice::Append))
+        return false;
+    return control.write((line + QLatin1Char('\n')).toUtf8()) > 0 && control.flush();
 }
 
 void Simulator::Stop()

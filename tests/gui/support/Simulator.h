@@ -20,6 +20,9 @@ public:
     // Starts the simulator and waits up to timeoutMs for it to write its port. False (with Error())
     // when it could not start, ended early, or did not say its port in time.
     bool Start(int timeoutMs = 15000);
+    // Runs a crowd command of the simulator's side channel ("join zed up file.rar", "leave bob",
+    // "drop", "refuse 3"); the simulator runs it within about a tenth of a second.
+    bool Command(const QString& line);
     // Ends the simulator: terminate, then kill after a bounded wait.
     void Stop();
 
