@@ -91,7 +91,8 @@ void BM_GetAllInfoWire(benchmark::State& state)
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpu += ProcessCpuSeconds() - cpuBefore;
         simulatorCpu += simulator.CpuSeconds() - simulatorBefore;
-        if (!progress->Text().startsWith(QStringLiteral("Details of ")))
+        // Every user's record read, or the figures mean nothing.
+        if (progress->Text() != QStringLiteral("Details of %1 of %1 users read.").arg(users))
             state.SkipWithError(progress->Text().toStdString().c_str());
         mainWindow.Connections()->Disconnect();
         state.ResumeTiming();

@@ -60,9 +60,8 @@ public:
     // to the recorder, as SendSiteCommand does. The first time a connection has a query out early (sent
     // before the reply to the one before it), nothing more goes until its reply shows whether the server
     // takes queries that way; a server that answers nothing to it within the inactivity timeout gets the
-    // queries again one at a time, for the rest of the connection, and the console says so.
-    // The site's window (Connect); 1 sends queries one at a time.
-    void SetQueryWindow(int window) { m_queryWindow = window; }
+    // queries again one at a time, for the rest of the connection, and the console says so. The window
+    // is the site's (Connect).
     // False when queries go one at a time on this connection, while busy, or when not connected.
     bool BeginQueryRun();
     void EndQueryRun();
