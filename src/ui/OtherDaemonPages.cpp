@@ -2,7 +2,9 @@
 
 #include "daemons/FtpSiteChannel.h"
 #include "daemons/ioftpd/IOUserData.h"
+#include "daemons/raidenftpd/RaidenLists.h"
 #include "daemons/raidenftpd/RaidenUserData.h"
+#include "store/AppSettings.h"
 #include "ui/ConnectionManager.h"
 #include "ui/PageTabs.h"
 #include "ui/g6/SiteWhoPage.h"
@@ -34,7 +36,9 @@ OtherDaemonPages::OtherDaemonPages(FtpControl& ftp, AppSettings& settings, PageT
         tabs.AddPage(Daemon::G6, siteFunctions, new SiteWhoPage(*m_channel));
     });
 
-    connections.SetListRefresher(Daemon::RaidenFtpd, [this](bool, bool, bool) {
+    connections.SetListRefresher(Daemon::RaidenFtpd, [this, &settings](bool, bool, bool) {
+        // The group list holds the setting's fixed names too; read here, the pages may not exist yet.
+        m_raiden->SetFixedGroups(sitekeep::FixedGroupNames(settings.rdFixedGroups));
         const bool users = m_raiden->LoadUsers();
         return m_raiden->LoadIPs() && users;
     });
